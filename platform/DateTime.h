@@ -1,0 +1,36 @@
+#pragma once
+// Dates are day counts with the time of day as the fraction; day 0 is 30 December 1899.
+#include <string>
+
+using TDateTime = double;
+
+struct TDateParts {
+    int Year = 0;
+    int Month = 0;
+    int Day = 0;
+};
+
+struct TTimeParts {
+    int Hour = 0;
+    int Minute = 0;
+    int Second = 0;
+    int Millisecond = 0;
+};
+
+// False when the year, month or day do not make a real date (years 1 to 9999).
+bool TryEncodeDate(int year, int month, int day, TDateTime& result);
+TDateTime EncodeTime(int hour, int minute, int second, int millisecond = 0);
+TDateParts DecodeDate(TDateTime value);
+TTimeParts DecodeTime(TDateTime value);
+// 1 Sunday, 2 Monday, ..., 7 Saturday.
+int DayOfWeek(TDateTime value);
+// The whole day of value, time of day dropped (toward the earlier day).
+TDateTime DateOf(TDateTime value);
+bool IsLeapYear(int year);
+int DaysInMonth(int year, int month);
+
+// Formats with the familiar pattern letters: d dd ddd dddd m mm mmm mmmm yy yyyy
+// h hh n nn s ss z zzz; "m"/"mm" right after an hour means minutes. "/" writes the
+// regional date separator and ":" the regional time separator; text in quotes is
+// copied as it stands.
+std::string FormatDateTime(const std::string& format, TDateTime value);

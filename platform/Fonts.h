@@ -1,0 +1,65 @@
+#pragma once
+// Fonts and text measurement at 96 dpi, shared by the report layout, the preview and
+// the export filters so that what is previewed is what is exported.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+class QFont;
+
+// Colours: low byte red, then green, then blue; a set high byte names a system colour.
+using TColor = std::uint32_t;
+constexpr TColor clBlack = 0x00000000;
+constexpr TColor clWhite = 0x00FFFFFF;
+
+struct TFontSpec {
+    std::string Name = "Arial";
+    int Size = 10; // whole points
+    bool Bold = false;
+    bool Italic = false;
+    bool Underline = false;
+    bool StrikeOut = false;
+    TColor Color = clBlack;
+
+    bool operator==(const TFontSpec&) const = default;
+};
+
+struct TTextSize {
+    int Width = 0;  // pixels at 96 dpi
+    int Height = 0; // pixels at 96 dpi (the font's cell height)
+};
+
+class TTextMeasurer {
+public:
+    virtual ~TTextMeasurer() = default;
+    // The whole text as one line, line breaks included.
+    virtual TTextSize Measure(const TFontSpec& font, std::string_view utf8Text) = 0;
+};
+
+// Measures with Qt's font engine (needs a QGuiApplication).
+class TQtTextMeasurer final : public TTextMeasurer {
+public:
+    TTextSize Measure(const TFontSpec& font, std::string_view utf8Text) override;
+};
+
+// Fixed metrics for byte-exact tests: every character is CharWidth pixels wide and
+// every line LineHeight pixels high, whatever the font.
+class TFixedTextMeasurer final : public TTextMeasurer {
+public:
+    TFixedTextMeasurer(int charWidth, int lineHeight)
+        : CharWidth(charWidth), LineHeight(lineHeight) {}
+    TTextSize Measure(const TFontSpec& font, std::string_view utf8Text) override;
+    int CharWidth;
+    int LineHeight;
+};
+
+// The measurer in use: Qt's unless one was installed (not owned; nullptr restores Qt's).
+TTextMeasurer& TextMeasurer();
+void SetTextMeasurer(TTextMeasurer* measurer);
+
+// A QFont for the spec at 96 dpi: whole-pixel size, no kerning, full hinting, and the
+// Windows face names mapped to their metric-compatible Linux faces.
+QFont MakeQFont(const TFontSpec& font);
+
+// Resolves a system colour (high byte set) to RGB; plain colours come back unchanged.
+TColor ResolveColor(TColor color);

@@ -1,0 +1,22 @@
+#include "platform/Cp1252.h"
+
+#include <gtest/gtest.h>
+
+TEST(Cp1252, ConvertsLatinAndWindowsExtras) {
+    EXPECT_EQ(ToCp1252("plain"), "plain");
+    EXPECT_EQ(ToCp1252("Ren\xC3\xA9"), "Ren\xE9");        // é
+    EXPECT_EQ(ToCp1252("\xE2\x82\xAC"), "\x80");          // €
+    EXPECT_EQ(ToCp1252("\xE2\x80\x9C" "x"), "\x93x");      // left double quote
+    EXPECT_EQ(ToCp1252("\xE4\xB8\xAD"), "?");              // CJK: not in the code page
+    EXPECT_EQ(ToCp1252("\xF0\x9F\x98\x80"), "?");          // emoji
+    EXPECT_EQ(ToCp1252("a\xC3"), "a?");                    // truncated sequence
+    EXPECT_EQ(ToCp1252("\x80z"), "?z");                    // stray continuation byte
+}
+
+TEST(Cp1252, RoundTripsEveryAssignedByte) {
+    std::string all;
+    for (int b = 1; b < 256; ++b)
+        if (b < 0x80 || b > 0x9F || (b != 0x81 && b != 0x8D && b != 0x8F && b != 0x90 && b != 0x9D))
+            all += static_cast<char>(b);
+    EXPECT_EQ(ToCp1252(FromCp1252(all)), all);
+}
