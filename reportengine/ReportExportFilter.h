@@ -1,0 +1,74 @@
+#pragma once
+// The engine's side of exporting: the abstract filter the engine drives page by page
+// while it generates a report once more, and the registry of filter classes from which
+// the preview's Save dialog builds its list of formats.
+//
+// Call sequence of one export: construction with the chosen file name; BeginExport with
+// the paper size in engine units (tenths of a millimetre); for every page ClosePage (for
+// the previous page; the first call finds nothing to close), OpenPage, then PlaceText
+// once per line of every printed text element, in printing order; after the last page
+// ClosePage and EndExport; destruction. An exception leaving any call ends the export.
+#include "platform/Fonts.h"
+
+#include <memory>
+#include <string>
+
+// A non-text element of a page (the engine's lines and frames); the filters of this
+// program accept and ignore them.
+struct TReportGraphic {
+    double Left = 0;   // engine units
+    double Top = 0;    // engine units
+    double Width = 0;  // engine units
+    double Height = 0; // engine units
+    TColor Color = clBlack;
+};
+
+class TReportExportFilter {
+public:
+    explicit TReportExportFilter(std::string fileName) : FFileName(std::move(fileName)) {}
+    virtual ~TReportExportFilter() = default;
+    TReportExportFilter(const TReportExportFilter&) = delete;
+    TReportExportFilter& operator=(const TReportExportFilter&) = delete;
+
+    virtual std::string Description() const { return "Report export filter"; }
+    virtual std::string DefaultExtension() const { return ""; }
+    virtual std::string DisplayName() const { return Description(); }
+    virtual std::string MakerName() const { return "Vitalstep"; }
+    // Whether the filter wants the page's graphics as well as its texts.
+    virtual bool WantsGraphics() const { return false; }
+
+    // Paper size in whole engine units; the report's base font.
+    virtual void BeginExport(int paperWidth, int paperHeight, const TFontSpec& font) = 0;
+    virtual void ClosePage() = 0;
+    virtual void EndExport() = 0;
+    virtual void OpenPage() = 0;
+    virtual void PlaceGraphic(const TReportGraphic& graphic, double y, double x) = 0;
+    virtual void PlaceBandGraphic(const TReportGraphic& graphic, double top, double left,
+                                  double width) = 0;
+    // x is the anchor of the line (its left edge, right edge or centre as alignment says:
+    // 0 left, 1 right, 2 centre), y its top, both in engine units. The font must stay
+    // alive and unchanged until the page is closed. text is one line.
+    virtual void PlaceText(double x, double y, const TFontSpec& font, TColor backgroundColor,
+                           int alignment, const std::string& text) = 0;
+
+    const std::string& FileName() const { return FFileName; }
+    bool Active() const { return FActive; }
+
+protected:
+    std::string FFileName;
+    bool FActive = false;
+};
+
+// A filter class: constructs an instance for a file name.
+using TReportExportFilterClass = std::unique_ptr<TReportExportFilter> (*)(const std::string&);
+
+template <typename TFilter>
+std::unique_ptr<TReportExportFilter> ConstructFilter(const std::string& fileName) {
+    return std::make_unique<TFilter>(fileName);
+}
+
+// The class of TFilter, as the registry knows it.
+template <typename TFilter>
+TReportExportFilterClass FilterClassOf() {
+    return &ConstructFilter<TFilter>;
+}
