@@ -1,0 +1,143 @@
+#include "ExportFilter.h"
+
+#include "filters/Units.h"
+
+#include <algorithm>
+
+namespace {
+// Items on one row lie within this distance (micrometres) of the row's topmost item.
+constexpr std::int32_t RowTolerance = 20;
+// Right-aligned text sits this far (micrometres) left of its measured extent.
+constexpr std::int32_t RightAlignmentGap = 2000;
+} // namespace
+
+void MeasureItem(TReportItem& item) {
+    const TTextSize size = TextMeasurer().Measure(*item.Font, item.Text);
+    item.Width = PixelsToMicrometres(size.Width);
+    item.Height = PixelsToMicrometres(size.Height);
+    switch (item.Alignment) {
+    case 1:
+        item.TextLeft = item.Left - item.Width - RightAlignmentGap;
+        break;
+    case 2:
+        item.TextLeft = item.Left - item.Width / 2;
+        break;
+    default:
+        item.TextLeft = item.Left;
+        break;
+    }
+}
+
+TExportFilter::TExportFilter(const std::string& fileName) : TReportExportFilter(fileName) {}
+
+TExportFilter::~TExportFilter() = default;
+
+void TExportFilter::BeginExport(int paperWidth, int paperHeight, const TFontSpec&) {
+    FActive = true;
+    GroupByRows = true;
+    Body.clear();
+    PaperWidth = ToMicrometres(paperWidth);
+    PaperHeight = ToMicrometres(paperHeight);
+    OpenOutput();
+}
+
+void TExportFilter::ClosePage() {
+    if (Items)
+        FlushPage();
+}
+
+void TExportFilter::EndExport() {
+    CloseOutput();
+    Body.clear();
+    Body.shrink_to_fit();
+    FActive = false;
+}
+
+void TExportFilter::OpenPage() {
+    Items.emplace();
+}
+
+void TExportFilter::PlaceText(double x, double y, const TFontSpec& font, TColor backgroundColor,
+                              int alignment, const std::string& text) {
+    ++ItemSequence;
+    auto item = std::make_unique<TReportItem>();
+    item->Top = ToMicrometres(y);
+    item->Left = ToMicrometres(x);
+    item->Text = text;
+    item->Font = &font;
+    item->BackgroundColor = backgroundColor;
+    item->Alignment = static_cast<std::uint8_t>(alignment);
+    item->Sequence = ItemSequence;
+    MeasureItem(*item);
+    if (!Items)
+        Items.emplace();
+    Items->push_back(std::move(item));
+}
+
+void TExportFilter::WriteText(std::string_view s) {
+    Output->Write(s);
+}
+
+void TExportFilter::BufferText(std::string_view s) {
+    Body.append(s);
+}
+
+void TExportFilter::EndBand() {
+    ++BandCount;
+}
+
+void TExportFilter::BeginPage() {
+    ++PageNumber;
+    ItemSequence = 0;
+}
+
+void TExportFilter::OpenOutput() {
+    BandCount = 0;
+    PageNumber = 0;
+    Items.reset();
+    Output = std::make_unique<TOutputFile>(FFileName);
+}
+
+void TExportFilter::CloseOutput() {
+    if (Output)
+        Output->Close();
+}
+
+void TExportFilter::GroupRows() {
+    auto& items = *Items;
+    // The sort keys are the eight-digit Top and Left; comparing the numbers gives the
+    // same order as comparing the keys' text.
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+        return a->Top != b->Top ? a->Top < b->Top : a->Left < b->Left;
+    });
+    std::int32_t row = 0;
+    for (size_t i = 0; i < items.size(); ++row) {
+        const std::int32_t limit = items[i]->Top + RowTolerance;
+        while (i < items.size() && items[i]->Top < limit)
+            items[i++]->Row = row;
+    }
+    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+        return a->Row != b->Row ? a->Row < b->Row : a->Left < b->Left;
+    });
+}
+
+void TExportFilter::FlushPage() {
+    GroupRows();
+    auto& items = *Items;
+    if (items.empty()) {
+        Items.reset();
+        return;
+    }
+    BeginPage();
+    for (size_t i = 0; i < items.size();) {
+        BeginBand();
+        TReportBand band;
+        const std::int32_t row = items[i]->Row;
+        while (i < items.size() && (!GroupByRows || items[i]->Row == row))
+            band.push_back(items[i++].get());
+        WriteBand(band);
+        EndBand();
+    }
+    EndPage();
+    Items.reset();
+}

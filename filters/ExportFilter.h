@@ -1,0 +1,60 @@
+#pragma once
+// The common base of the export filters: collects the texts of a page, measures them,
+// groups them into rows and hands the rows to the concrete format one band at a time.
+#include "filters/OutputFile.h"
+#include "filters/ReportItem.h"
+#include "reportengine/ReportExportFilter.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class TExportFilter : public TReportExportFilter {
+public:
+    explicit TExportFilter(const std::string& fileName);
+    ~TExportFilter() override;
+
+    void BeginExport(int paperWidth, int paperHeight, const TFontSpec& font) override;
+    void ClosePage() override;
+    void EndExport() override;
+    void OpenPage() override;
+    void PlaceGraphic(const TReportGraphic&, double, double) override {}
+    void PlaceBandGraphic(const TReportGraphic&, double, double, double) override {}
+    void PlaceText(double x, double y, const TFontSpec& font, TColor backgroundColor,
+                   int alignment, const std::string& text) override;
+
+    std::int32_t GetBandCount() const { return BandCount; }
+    std::int32_t GetPageNumber() const { return PageNumber; }
+    std::int32_t GetPaperWidth() const { return PaperWidth; }
+    std::int32_t GetPaperHeight() const { return PaperHeight; }
+
+protected:
+    virtual void WriteText(std::string_view s);
+    virtual void WriteBand(const TReportBand&) {}
+    virtual void BeginBand() {}
+    virtual void EndBand();
+    virtual void BeginPage();
+    virtual void EndPage() {}
+    virtual void OpenOutput();
+    virtual void CloseOutput();
+    void BufferText(std::string_view s);
+
+    std::int32_t BandCount = 0;
+    std::int32_t PageNumber = 0;
+    std::int32_t ItemSequence = 0;
+    std::int32_t PaperWidth = 0;
+    std::int32_t PaperHeight = 0;
+    // The current page's items; none before the first OpenPage and after a flush.
+    std::optional<std::vector<std::unique_ptr<TReportItem>>> Items;
+    std::unique_ptr<TOutputFile> Output;
+    bool GroupByRows = true;
+    std::string Body;
+
+private:
+    void GroupRows();
+    void FlushPage();
+};
+
+// Width, height and aligned left edge of an item from its font and its whole text as
+// one line.
+void MeasureItem(TReportItem& item);

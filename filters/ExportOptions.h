@@ -1,0 +1,105 @@
+#pragma once
+// The filters' settings, one holder for the whole run, and the registration of the
+// filter classes with the report engine. Nothing changes an option after creation.
+#include "reportengine/ReportExportFilter.h"
+
+#include <memory>
+#include <string>
+
+class TExportFilterOptions {
+public:
+    explicit TExportFilterOptions(TReportExportFilterClass filterClass)
+        : FFilterClass(filterClass) {}
+    virtual ~TExportFilterOptions() = default;
+    bool Enabled() const { return FEnabled; }
+    // True adds the filter's class to the engine's registry, false removes it.
+    virtual void SetEnabled(bool enabled);
+
+private:
+    TReportExportFilterClass FFilterClass;
+    bool FEnabled = false;
+};
+
+class THTMLFilterOptions : public TExportFilterOptions {
+public:
+    using TExportFilterOptions::TExportFilterOptions;
+    std::string PreviousCaption = "&lt&lt";
+    std::string NextCaption = "&gt&gt";
+    bool UseFileName = false;
+    std::string Title;
+};
+
+class TCSS2FilterOptions : public TExportFilterOptions {
+public:
+    using TExportFilterOptions::TExportFilterOptions;
+    std::string PreviousCaption = "&lt&lt";
+    std::string NextCaption = "&gt&gt";
+    std::string Title;
+    bool UseFileName = false;
+};
+
+enum class TPixelFormat { pf1bit, pf4bit, pf8bit, pf15bit, pf16bit, pf24bit, pf32bit };
+
+class TImageFilterOptions : public TExportFilterOptions {
+public:
+    using TExportFilterOptions::TExportFilterOptions;
+    TPixelFormat PixelFormat = TPixelFormat::pf8bit;
+    bool UseFileName = false;
+};
+class TBMPFilterOptions : public TImageFilterOptions {
+public:
+    using TImageFilterOptions::TImageFilterOptions;
+};
+class TJPEGFilterOptions : public TImageFilterOptions {
+public:
+    using TImageFilterOptions::TImageFilterOptions;
+};
+
+class TPDFFilterOptions : public TExportFilterOptions {
+public:
+    using TExportFilterOptions::TExportFilterOptions;
+    std::string Creator = "TExportFilter";
+    std::string Title;
+    std::string Author = "TExportFilter";
+    std::string Keywords;
+    std::string Subject;
+};
+
+class TRTFFilterOptions : public TExportFilterOptions {
+public:
+    using TExportFilterOptions::TExportFilterOptions;
+};
+class TWK1FilterOptions : public TExportFilterOptions {
+public:
+    using TExportFilterOptions::TExportFilterOptions;
+};
+class TWQ1FilterOptions : public TExportFilterOptions {
+public:
+    using TExportFilterOptions::TExportFilterOptions;
+};
+class TXLSFilterOptions : public TExportFilterOptions {
+public:
+    using TExportFilterOptions::TExportFilterOptions;
+};
+
+class TExportOptions {
+public:
+    TExportOptions();
+    THTMLFilterOptions HTMLOptions;
+    TCSS2FilterOptions CSS2Options;
+    TRTFFilterOptions RTFOptions;
+    TWK1FilterOptions WK1Options;
+    TWQ1FilterOptions WQ1Options;
+    TXLSFilterOptions XLSOptions;
+    TBMPFilterOptions BMPOptions;
+    TJPEGFilterOptions JPEGOptions;
+    TPDFFilterOptions PDFOptions;
+};
+
+// The one options holder, created with the defaults on first use.
+TExportOptions& ExportOptions();
+
+// Adds the filter classes to the engine's registry in their fixed order (program start).
+void RegisterExportFilters();
+// Removes them in the same order, then releases the options (program end).
+void UnregisterExportFilters();

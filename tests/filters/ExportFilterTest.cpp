@@ -1,0 +1,187 @@
+#include "filters/ExportFilter.h"
+#include "filters/ExportError.h"
+#include "filters/Units.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Records what the hooks receive.
+class TRecordingFilter : public TExportFilter {
+public:
+    using TExportFilter::TExportFilter;
+    std::vector<std::string> Calls;
+    std::vector<std::vector<TReportItem>> Bands;
+    bool ByRows = true;
+
+protected:
+    void OpenOutput() override {
+        TExportFilter::OpenOutput();
+        GroupByRows = ByRows;
+        Calls.push_back("OpenOutput");
+    }
+    void CloseOutput() override {
+        Calls.push_back("CloseOutput");
+        TExportFilter::CloseOutput();
+    }
+    void BeginPage() override {
+        TExportFilter::BeginPage();
+        Calls.push_back("BeginPage " + std::to_string(PageNumber));
+    }
+    void EndPage() override { Calls.push_back("EndPage"); }
+    void BeginBand() override { Calls.push_back("BeginBand"); }
+    void EndBand() override {
+        TExportFilter::EndBand();
+        Calls.push_back("EndBand " + std::to_string(BandCount));
+    }
+    void WriteBand(const TReportBand& band) override {
+        std::vector<TReportItem> copy;
+        for (const TReportItem* item : band)
+            copy.push_back(*item);
+        Bands.push_back(copy);
+        for (const TReportItem* item : band)
+            WriteText(item->Text);
+    }
+};
+
+class ExportFilterTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetTextMeasurer(&Fixed); }
+    void TearDown() override { SetTextMeasurer(nullptr); }
+    TFixedTextMeasurer Fixed{10, 16};
+    TFontSpec Font;
+    TTempDir Dir;
+};
+
+// Engine units for a micrometre position, exact enough to survive truncation.
+double Engine(int micrometres) {
+    return (micrometres + 0.5) * 254 * 0.03937L / 1000;
+}
+
+TEST_F(ExportFilterTest, RowsAreMeasuredFromTheirTopmostItem) {
+    TRecordingFilter filter((Dir / "out").string());
+    filter.BeginExport(2159, 2794, Font);
+    filter.ClosePage();
+    filter.OpenPage();
+    filter.PlaceText(Engine(5000), Engine(1030), Font, clWhite, 0, "c");
+    filter.PlaceText(Engine(9000), Engine(1015), Font, clWhite, 0, "b");
+    filter.PlaceText(Engine(1000), Engine(1000), Font, clWhite, 0, "a");
+    filter.ClosePage();
+    filter.EndExport();
+    ASSERT_EQ(filter.Bands.size(), 2u);
+    ASSERT_EQ(filter.Bands[0].size(), 2u);
+    EXPECT_EQ(filter.Bands[0][0].Text, "a");
+    EXPECT_EQ(filter.Bands[0][0].Top, 1000);
+    EXPECT_EQ(filter.Bands[0][1].Text, "b");
+    EXPECT_EQ(filter.Bands[0][1].Row, 0);
+    EXPECT_EQ(filter.Bands[1][0].Text, "c");
+    EXPECT_EQ(filter.Bands[1][0].Row, 1);
+    EXPECT_EQ(filter.Bands[1][0].Sequence, 1);
+    EXPECT_EQ(filter.Bands[0][0].Sequence, 3);
+    EXPECT_EQ(ReadFileBytes(Dir / "out"), "abc");
+}
+
+TEST_F(ExportFilterTest, CallSequenceSkipsPagesWithoutText) {
+    TRecordingFilter filter((Dir / "out").string());
+    filter.BeginExport(2100, 2970, Font);
+    EXPECT_TRUE(filter.Active());
+    EXPECT_EQ(filter.GetPaperWidth(), 210000);
+    EXPECT_EQ(filter.GetPaperHeight(), 297000);
+    filter.ClosePage(); // before the first page: nothing to flush
+    filter.OpenPage();
+    filter.PlaceText(Engine(2000), Engine(3000), Font, clWhite, 0, "one");
+    filter.PlaceText(Engine(1000), Engine(3000), Font, clWhite, 0, "two");
+    filter.ClosePage();
+    filter.OpenPage(); // a page without text
+    filter.ClosePage();
+    filter.OpenPage();
+    filter.PlaceText(Engine(1000), Engine(3000), Font, clWhite, 0, "three");
+    filter.PlaceText(Engine(1000), Engine(9000), Font, clWhite, 0, "four");
+    filter.ClosePage();
+    filter.EndExport();
+    EXPECT_FALSE(filter.Active());
+    const std::vector<std::string> expected = {
+        "OpenOutput", "BeginPage 1", "BeginBand", "EndBand 1",   "EndPage",
+        "BeginPage 2", "BeginBand",  "EndBand 2", "BeginBand",   "EndBand 3",
+        "EndPage",    "CloseOutput"};
+    EXPECT_EQ(filter.Calls, expected);
+    EXPECT_EQ(filter.Bands[0][0].Text, "two"); // same top: left to right
+    EXPECT_EQ(filter.Bands[0][1].Text, "one");
+    EXPECT_EQ(filter.Bands[1][0].Sequence, 1); // numbering restarts on every page
+}
+
+TEST_F(ExportFilterTest, WholePageIsOneBandWithoutRowGrouping) {
+    TRecordingFilter filter((Dir / "out").string());
+    filter.ByRows = false;
+    filter.BeginExport(2159, 2794, Font);
+    filter.OpenPage();
+    filter.PlaceText(Engine(1000), Engine(1000), Font, clWhite, 0, "a");
+    filter.PlaceText(Engine(1000), Engine(50000), Font, clWhite, 0, "b");
+    filter.ClosePage();
+    filter.EndExport();
+    ASSERT_EQ(filter.Bands.size(), 1u);
+    EXPECT_EQ(filter.Bands[0].size(), 2u);
+    EXPECT_EQ(filter.Bands[0][1].Row, 1);
+}
+
+TEST_F(ExportFilterTest, MeasuresTheWholeTextAndAlignsIt) {
+    TReportItem item;
+    item.Font = &Font;
+    item.Left = 150000;
+    item.Text = "0123456789";
+    struct Case {
+        std::uint8_t alignment;
+        std::int32_t textLeft;
+    } cases[] = {{0, 150000}, {1, 150000 - 26458 - 2000}, {2, 150000 - 13229}, {7, 150000}};
+    for (const Case& c : cases) {
+        item.Alignment = c.alignment;
+        MeasureItem(item);
+        EXPECT_EQ(item.Width, 26458);
+        EXPECT_EQ(item.Height, PixelsToMicrometres(16));
+        EXPECT_EQ(item.TextLeft, c.textLeft) << int(c.alignment);
+    }
+    item.Text = "two\r\nlines"; // measured as one line, line break included
+    item.Alignment = 0;
+    MeasureItem(item);
+    EXPECT_EQ(item.Width, PixelsToMicrometres(10 * 10));
+}
+
+TEST_F(ExportFilterTest, RightAlignedTextStandsTwoMillimetresLeftOfItsExtent) {
+    // 10000 micrometres is not a whole pixel count, so the width comes from a measurer
+    // of 1-pixel characters: 37 px = 9789 um.
+    TFixedTextMeasurer narrow(1, 16);
+    SetTextMeasurer(&narrow);
+    TReportItem item;
+    item.Font = &Font;
+    item.Left = 150000;
+    item.Alignment = 1;
+    item.Text = std::string(37, 'x');
+    MeasureItem(item);
+    EXPECT_EQ(item.Width, 9789);
+    EXPECT_EQ(item.TextLeft, 150000 - 9789 - 2000);
+}
+
+TEST_F(ExportFilterTest, OutputThatCannotBeCreatedEndsTheExport) {
+    TRecordingFilter filter((Dir / "missing" / "out.txt").string());
+    try {
+        filter.BeginExport(2159, 2794, Font);
+        FAIL() << "no error";
+    } catch (const EExportError& error) {
+        EXPECT_NE(std::string(error.what()).find("missing/out.txt"), std::string::npos);
+    }
+    EXPECT_FALSE(std::filesystem::exists(Dir / "missing"));
+}
+
+TEST_F(ExportFilterTest, FullDiskIsReported) {
+    if (!std::filesystem::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    TRecordingFilter filter("/dev/full");
+    filter.BeginExport(2159, 2794, Font);
+    filter.OpenPage();
+    filter.PlaceText(Engine(1000), Engine(1000), Font, clWhite, 0, "text");
+    filter.ClosePage();
+    EXPECT_THROW(filter.EndExport(), EExportError);
+}
+
+} // namespace

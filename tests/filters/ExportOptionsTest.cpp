@@ -1,0 +1,46 @@
+#include "filters/ExportOptions.h"
+#include "reportengine/ReportFilterRegistry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class TSampleFilter : public TReportExportFilter {
+public:
+    using TReportExportFilter::TReportExportFilter;
+    std::string Description() const override { return "Sample File"; }
+    std::string DefaultExtension() const override { return "SMP"; }
+    void BeginExport(int, int, const TFontSpec&) override {}
+    void ClosePage() override {}
+    void EndExport() override {}
+    void OpenPage() override {}
+    void PlaceGraphic(const TReportGraphic&, double, double) override {}
+    void PlaceBandGraphic(const TReportGraphic&, double, double, double) override {}
+    void PlaceText(double, double, const TFontSpec&, TColor, int, const std::string&) override {}
+};
+
+TEST(ExportOptions, DefaultsAreThoseEveryExportRunsWith) {
+    const TExportOptions& options = ExportOptions();
+    EXPECT_EQ(options.HTMLOptions.PreviousCaption, "&lt&lt");
+    EXPECT_EQ(options.HTMLOptions.NextCaption, "&gt&gt");
+    EXPECT_FALSE(options.HTMLOptions.UseFileName);
+    EXPECT_EQ(options.CSS2Options.Title, "");
+    EXPECT_EQ(options.PDFOptions.Creator, "TExportFilter");
+    EXPECT_EQ(options.PDFOptions.Author, "TExportFilter");
+    EXPECT_TRUE(options.BMPOptions.PixelFormat == TPixelFormat::pf8bit);
+    EXPECT_FALSE(options.JPEGOptions.UseFileName);
+    EXPECT_EQ(&options, &ExportOptions());
+}
+
+TEST(ExportOptions, EnablingRegistersTheClassOnce) {
+    TExportFilterOptions options(FilterClassOf<TSampleFilter>());
+    const size_t before = ReportFilterRegistry().Entries().size();
+    options.SetEnabled(true);
+    ReportFilterRegistry().AddFilter(FilterClassOf<TSampleFilter>());
+    ASSERT_EQ(ReportFilterRegistry().Entries().size(), before + 1);
+    EXPECT_EQ(ReportFilterRegistry().Entries().back().DialogText(), "Sample File (*.SMP)");
+    options.SetEnabled(false);
+    EXPECT_EQ(ReportFilterRegistry().Entries().size(), before);
+}
+
+} // namespace
