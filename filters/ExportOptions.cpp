@@ -26,8 +26,14 @@ void TExportFilterOptions::SetEnabled(bool enabled) {
 }
 
 TExportOptions::TExportOptions()
-    : HTMLOptions(nullptr), CSS2Options(nullptr), RTFOptions(nullptr), WK1Options(nullptr),
-      WQ1Options(nullptr), XLSOptions(nullptr), BMPOptions(nullptr), JPEGOptions(nullptr),
+    : HTMLOptions(nullptr),
+      CSS2Options(nullptr),
+      RTFOptions(nullptr),
+      WK1Options(nullptr),
+      WQ1Options(nullptr),
+      XLSOptions(nullptr),
+      BMPOptions(nullptr),
+      JPEGOptions(nullptr),
       PDFOptions(nullptr) {}
 
 TExportOptions& ExportOptions() {
