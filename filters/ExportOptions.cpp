@@ -1,5 +1,6 @@
 #include "ExportOptions.h"
 
+#include "filters/PDFFilter.h"
 #include "reportengine/ReportFilterRegistry.h"
 
 namespace {
@@ -34,7 +35,7 @@ TExportOptions::TExportOptions()
       XLSOptions(nullptr),
       BMPOptions(nullptr),
       JPEGOptions(nullptr),
-      PDFOptions(nullptr) {}
+      PDFOptions(FilterClassOf<TPDFFilter>()) {}
 
 TExportOptions& ExportOptions() {
     if (!Instance())

@@ -1,0 +1,71 @@
+#pragma once
+// Writes the report as one PDF 1.2 document built from the standard Type 1 fonts, one
+// PDF page per report page that holds text. The file is written line by line with
+// CR LF, counting the bytes so that every object's offset is known for the
+// cross-reference table at the end; only those offsets and the page tree's object
+// numbers are kept in memory.
+#include "filters/ExportFilter.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class TPDFFilter : public TExportFilter {
+public:
+    using TExportFilter::TExportFilter;
+
+    std::string Description() const override { return "Adobe PDF File"; }
+    std::string DefaultExtension() const override { return "PDF"; }
+    std::string DisplayName() const override { return "Adobe PDF File"; }
+
+protected:
+    // Writes s as one line: s, CR, LF, counted into the offset and the stream length.
+    void WriteText(std::string_view s) override;
+    void OpenOutput() override;
+    void CloseOutput() override;
+    void BeginPage() override;
+    void EndPage() override;
+    void WriteBand(const TReportBand& band) override;
+
+private:
+    struct TXrefEntry {
+        int Object;
+        std::int64_t Offset;
+    };
+    struct TPageNode {
+        int Object;
+        std::vector<int> Pages;
+    };
+
+    int NextObject() { return FNextObject++; }
+    // Notes where the object that opens with the next line starts.
+    void Record(int object);
+    // The resource number of the font's base font, registering it on first use.
+    int FontNumber(const TFontSpec& font);
+    void WriteTextObject(const TReportItem& item);
+    void WriteFonts();
+    void WriteInformation();
+    void WritePageTree();
+    void WriteCrossReferenceAndTrailer();
+
+    std::vector<std::string> FFontNames; // position = resource number
+    std::vector<int> FFontObjects;       // parallel to FFontNames
+    std::vector<TXrefEntry> FXref;
+    int FNextObject = 4;
+    std::int64_t FOffset = 0;
+    std::vector<TPageNode> FPageNodes;
+    int FPageCount = 0;
+    std::int64_t FStreamLength = 0;
+    int FPageWidth = 0;  // points
+    int FPageHeight = 0; // points
+    int FContentsObject = 0;
+    int FLengthObject = 0;
+    int FProcSetObject = 0;
+};
+
+// The standard Type 1 font that stands in for a report font: Courier, Helvetica for
+// Arial, Times otherwise; only boldness is carried over.
+std::string BaseFontFor(const TFontSpec& font);
+// "r g b" for the colour, each channel as a fraction with three decimals and a "."
+// whatever the locale, system colours resolved.
+std::string PdfRgb(TColor color);
