@@ -38,9 +38,13 @@ TComboEditDlg::TComboEditDlg(QWidget* parent) : QLineEdit(parent), FButton(new Q
     PlaceButton();
 }
 
-std::string TComboEditDlg::Text() const { return text().toStdString(); }
+std::string TComboEditDlg::Text() const {
+    return text().toStdString();
+}
 
-void TComboEditDlg::SetText(const std::string& text) { setText(QString::fromStdString(text)); }
+void TComboEditDlg::SetText(const std::string& text) {
+    setText(QString::fromStdString(text));
+}
 
 void TComboEditDlg::SetShowButton(bool show) {
     FShowButton = show;
@@ -78,8 +82,7 @@ void TComboEditDlg::resizeEvent(QResizeEvent* event) {
 void TComboEditDlg::PlaceButton() {
     FButton->setVisible(FShowButton);
     const int frame = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
-    FButton->setGeometry(width() - frame - ButtonWidth, frame, ButtonWidth,
-                         height() - 2 * frame);
+    FButton->setGeometry(width() - frame - ButtonWidth, frame, ButtonWidth, height() - 2 * frame);
     setTextMargins(0, 0, FShowButton ? ButtonWidth : 0, 0);
 }
 

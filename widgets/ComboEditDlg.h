@@ -30,7 +30,8 @@ public:
     QSize sizeHint() const override;
 
 signals:
-    // The button was pressed, or F4 (without Alt), Alt+Down or Alt+Up in the field.
+    // The button was pressed, or F4 (without Alt), Alt+Down or Alt+Up in the field; also
+    // while read-only, as whether to open anything then is the owner's decision.
     void OnCustomDlg(TComboEditDlg* sender);
     // The text changed, typed or written from code.
     void OnChange();

@@ -33,7 +33,9 @@ TDodeCalendar::TDodeCalendar(QWidget* parent) : QWidget(parent), FDate(Clock::To
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-const char* TDodeCalendar::DayName(int column) { return DayNames[column]; }
+const char* TDodeCalendar::DayName(int column) {
+    return DayNames[column];
+}
 
 void TDodeCalendar::SetDate(TDateTime date) {
     const TDateTime day = DateOf(date);
@@ -98,7 +100,9 @@ QRect TDodeCalendar::CellRect(int row, int column) const {
     return QRect(left, RowTop(row), right - left, row == 0 ? FTitleRowHeight : FWeekRowHeight);
 }
 
-QRect TDodeCalendar::TitleRect(int column) const { return CellRect(0, column); }
+QRect TDodeCalendar::TitleRect(int column) const {
+    return CellRect(0, column);
+}
 
 QRect TDodeCalendar::DayRect(TDateTime day) const {
     const int index = static_cast<int>(DateOf(day) - FirstShownDay());

@@ -43,7 +43,9 @@ TDodeNavigator::TDodeNavigator(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
-void TDodeNavigator::SetCalendar(TDodeCalendar* calendar) { FCalendar = calendar; }
+void TDodeNavigator::SetCalendar(TDodeCalendar* calendar) {
+    FCalendar = calendar;
+}
 
 void TDodeNavigator::SetTodayText(const std::string& text) {
     FTodayText = text;
@@ -115,8 +117,7 @@ bool TDodeNavigator::event(QEvent* event) {
 }
 
 // count arrow heads side by side, pointing back (left) or forward, centred in area.
-void TDodeNavigator::PaintArrows(QPainter& painter, const QRect& area, bool back,
-                                 int count) const {
+void TDodeNavigator::PaintArrows(QPainter& painter, const QRect& area, bool back, int count) const {
     const int total = count * ArrowWidth + (count - 1);
     int left = area.center().x() - total / 2 + 1;
     const int middle = area.center().y() + 1;

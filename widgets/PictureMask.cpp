@@ -9,9 +9,13 @@ namespace {
 
 constexpr char DateSeparatorMark = '/';
 
-bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
+bool IsDigit(char ch) {
+    return ch >= '0' && ch <= '9';
+}
 
-char LiteralText(char ch) { return ch == DateSeparatorMark ? Regional().DateSeparator : ch; }
+char LiteralText(char ch) {
+    return ch == DateSeparatorMark ? Regional().DateSeparator : ch;
+}
 
 } // namespace
 
@@ -88,7 +92,9 @@ TPictureMask::TStates TPictureMask::Run(std::string_view text) const {
     return states;
 }
 
-bool TPictureMask::Fits(std::string_view text) const { return !Run(text).empty(); }
+bool TPictureMask::Fits(std::string_view text) const {
+    return !Run(text).empty();
+}
 
 bool TPictureMask::Complete(std::string_view text) const {
     const TStates states = Run(text);

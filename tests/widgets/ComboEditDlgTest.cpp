@@ -46,26 +46,26 @@ TEST_F(ComboEditDlgTest, TypingAcceptsOnlyWhatCanStillFitTheMask) {
     const TTypingCase cases[] = {
         {"", -1, "3/5/07", "3/5/07"},
         {"", -1, "12/31/1999", "12/31/1999"},
-        {"", -1, "1/2/3", "1/2/3"},             // an unfinished year still fits
-        {"", -1, "123", "12/3"},                // full group: the separator goes in first
-        {"", -1, "12312007", "12/31/2007"},     // digits alone fill every separator
-        {"", -1, "1/2/20071", "1/2/2007"},      // nothing after the last group
-        {"", -1, "1/2/071", "1/2/071"},         // three year digits may still become four
-        {"", -1, "a1b/c", "1/"},                // letters refused
-        {"", -1, "/", ""},                      // no separator before a digit
-        {"", -1, "1//", "1/"},                  // no empty group
-        {"", -1, "1-2 .", "12"},                // other separators and spaces refused
-        {"12/31/2007", 1, "9", "12/31/2007"},   // no third digit in the month
-        {"3/5/2007", 1, "12", "31/5/2007"},     // typed in the middle
-        {"3/5/2007", 0, "x", "3/5/2007"},       // nothing but digits and separators
-        {"3/5/2007", 0, "4", "43/5/2007"},      // a digit fits before another
-        {"3/5/2007", 0, "9", "93/5/2007"},      // the mask knows nothing of months
+        {"", -1, "1/2/3", "1/2/3"},           // an unfinished year still fits
+        {"", -1, "123", "12/3"},              // full group: the separator goes in first
+        {"", -1, "12312007", "12/31/2007"},   // digits alone fill every separator
+        {"", -1, "1/2/20071", "1/2/2007"},    // nothing after the last group
+        {"", -1, "1/2/071", "1/2/071"},       // three year digits may still become four
+        {"", -1, "a1b/c", "1/"},              // letters refused
+        {"", -1, "/", ""},                    // no separator before a digit
+        {"", -1, "1//", "1/"},                // no empty group
+        {"", -1, "1-2 .", "12"},              // other separators and spaces refused
+        {"12/31/2007", 1, "9", "12/31/2007"}, // no third digit in the month
+        {"3/5/2007", 1, "12", "31/5/2007"},   // typed in the middle
+        {"3/5/2007", 0, "x", "3/5/2007"},     // nothing but digits and separators
+        {"3/5/2007", 0, "4", "43/5/2007"},    // a digit fits before another
+        {"3/5/2007", 0, "9", "93/5/2007"},    // the mask knows nothing of months
     };
     for (const TTypingCase& c : cases) {
         StartWith(c.Start, c.Cursor);
         QTest::keyClicks(&Edit, c.Typed);
-        EXPECT_EQ(Edit.Text(), c.Expected) << "typing \"" << c.Typed << "\" into \"" << c.Start
-                                           << "\" at " << c.Cursor;
+        EXPECT_EQ(Edit.Text(), c.Expected)
+            << "typing \"" << c.Typed << "\" into \"" << c.Start << "\" at " << c.Cursor;
     }
 }
 
@@ -143,21 +143,17 @@ struct TKeyCase {
 
 TEST_F(ComboEditDlgTest, KeysThatAskForTheDialog) {
     const TKeyCase cases[] = {
-        {Qt::Key_F4, Qt::NoModifier, true},
-        {Qt::Key_F4, Qt::ShiftModifier, true},
-        {Qt::Key_F4, Qt::ControlModifier, true},
-        {Qt::Key_F4, Qt::AltModifier, false},
-        {Qt::Key_Down, Qt::AltModifier, true},
-        {Qt::Key_Up, Qt::AltModifier, true},
-        {Qt::Key_Down, Qt::NoModifier, false},
-        {Qt::Key_Up, Qt::NoModifier, false},
+        {Qt::Key_F4, Qt::NoModifier, true},      {Qt::Key_F4, Qt::ShiftModifier, true},
+        {Qt::Key_F4, Qt::ControlModifier, true}, {Qt::Key_F4, Qt::AltModifier, false},
+        {Qt::Key_Down, Qt::AltModifier, true},   {Qt::Key_Up, Qt::AltModifier, true},
+        {Qt::Key_Down, Qt::NoModifier, false},   {Qt::Key_Up, Qt::NoModifier, false},
         {Qt::Key_F3, Qt::NoModifier, false},
     };
     for (const TKeyCase& c : cases) {
         QSignalSpy asked(&Edit, &TComboEditDlg::OnCustomDlg);
         QTest::keyClick(&Edit, c.Key, c.Modifiers);
-        ASSERT_EQ(asked.count(), c.Asks ? 1 : 0) << "key " << c.Key << " modifiers "
-                                                 << c.Modifiers.toInt();
+        ASSERT_EQ(asked.count(), c.Asks ? 1 : 0)
+            << "key " << c.Key << " modifiers " << c.Modifiers.toInt();
         if (c.Asks) {
             EXPECT_EQ(asked[0][0].value<TComboEditDlg*>(), &Edit);
         }

@@ -15,7 +15,9 @@ TDateTime Day(int year, int month, int day) {
     return value;
 }
 
-std::string Text(TDateTime value) { return FormatDateTime("yyyy-mm-dd", value); }
+std::string Text(TDateTime value) {
+    return FormatDateTime("yyyy-mm-dd", value);
+}
 
 class DodeCalendarTest : public ::testing::Test {
 protected:
@@ -153,8 +155,7 @@ TEST(DodeNavigatorTest, ButtonsMoveTheBoundGrid) {
     // A press that leaves the button before the release does nothing.
     calendar.SetDate(Day(1996, 2, 29));
     QTest::mousePress(&navigator, Qt::LeftButton, {}, navigator.ButtonRect(B::NextYear).center());
-    QTest::mouseRelease(&navigator, Qt::LeftButton, {},
-                        navigator.ButtonRect(B::Today).center());
+    QTest::mouseRelease(&navigator, Qt::LeftButton, {}, navigator.ButtonRect(B::Today).center());
     EXPECT_EQ(Text(calendar.Date()), "1996-02-29");
     Clock::SetFixed(std::nullopt);
 }
