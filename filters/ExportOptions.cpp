@@ -1,6 +1,9 @@
 #include "ExportOptions.h"
 
+#include "filters/CSS2Filter.h"
+#include "filters/HTMLFilter.h"
 #include "filters/PDFFilter.h"
+#include "filters/RTFFilter.h"
 #include "reportengine/ReportFilterRegistry.h"
 
 namespace {
@@ -27,9 +30,9 @@ void TExportFilterOptions::SetEnabled(bool enabled) {
 }
 
 TExportOptions::TExportOptions()
-    : HTMLOptions(nullptr),
-      CSS2Options(nullptr),
-      RTFOptions(nullptr),
+    : HTMLOptions(FilterClassOf<THTMLFilter>()),
+      CSS2Options(FilterClassOf<TCSS2Filter>()),
+      RTFOptions(FilterClassOf<TRTFFilter>()),
       WK1Options(nullptr),
       WQ1Options(nullptr),
       XLSOptions(nullptr),

@@ -1,0 +1,16 @@
+#pragma once
+// Web pages with every text in an absolutely positioned block at its exact pixel
+// position.
+#include "filters/WebPageFilter.h"
+
+class TCSS2Filter : public TWebPageFilter {
+public:
+    explicit TCSS2Filter(const std::string& fileName);
+    std::string Description() const override { return "CSS2 File"; }
+    std::string DefaultExtension() const override { return "HTM"; }
+
+protected:
+    void WriteBand(const TReportBand& band) override;
+    void EndPage() override;
+    void WritePageHead() override;
+};

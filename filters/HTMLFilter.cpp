@@ -1,0 +1,103 @@
+#include "HTMLFilter.h"
+
+#include "filters/ExportOptions.h"
+#include "filters/FilterHelpers.h"
+#include "filters/Units.h"
+
+namespace {
+
+// The font the page's style sheet gives every cell; other fonts need a STYLE attribute.
+const std::string DefaultFontName = "Arial";
+constexpr int DefaultFontSize = 10;
+
+TWebPageSettings HTMLSettings() {
+    const THTMLFilterOptions& o = ExportOptions().HTMLOptions;
+    return {o.PreviousCaption, o.NextCaption, o.Title, o.UseFileName};
+}
+
+std::string StyleAttribute(const TFontSpec& font) {
+    if (font.Name == DefaultFontName && font.Color == clBlack && font.Size == DefaultFontSize &&
+        !font.Italic && !font.Bold && !font.Underline)
+        return "";
+    std::string style = " STYLE=\"font-size: " + std::to_string(font.Size) + "pt;" +
+                        " font-family: " + font.Name + ";" + " color: " + HtmlColor(font.Color) +
+                        ";";
+    if (font.Italic)
+        style += " font-style: italic;";
+    if (font.Bold)
+        style += " font-weight: bold;";
+    if (font.Underline)
+        style += " text-decoration: underline;";
+    return style + "\"";
+}
+
+} // namespace
+
+THTMLFilter::THTMLFilter(const std::string& fileName) : TWebPageFilter(fileName, HTMLSettings()) {}
+
+void THTMLFilter::BeginPage() {
+    FRowBottom = 0;
+    TWebPageFilter::BeginPage();
+}
+
+void THTMLFilter::WritePageHead() {
+    WriteText("<HEAD>\r\n");
+    WriteText("<STYLE TYPE=\"text/css\">\r\n");
+    WriteText("<!--\r\n");
+    WriteText("  TD { font-size: 10pt; font-family: sans-serif }\r\n");
+    WriteText("-->\r\n");
+    WriteText("</STYLE>\r\n");
+    WriteText("</HEAD>\r\n");
+    WriteText("<BODY LEFTMARGIN=0 TOPMARGIN=0>\r\n");
+}
+
+void THTMLFilter::BeginBand() {
+    TWebPageFilter::BeginBand();
+    FRowWidthUsed = 0;
+    FPageWidth = ToPixels(PaperWidth);
+    WriteText("<TABLE BORDER=0 CELLPADDING=0 CELLSPACING=0 WIDTH=" + std::to_string(FPageWidth) +
+              ">" + "\r\n");
+}
+
+void THTMLFilter::WriteBand(const TReportBand& band) {
+    std::int32_t previousRight = 0;
+    for (const TReportItem* item : band) {
+        const std::int32_t top = ToPixels(item->Top);
+        const std::int32_t height = ToPixels(item->Height);
+        const std::int32_t left = ToPixels(item->Left);
+        const std::int32_t width = ToPixels(item->Width);
+        std::string line;
+        // A row that starts where the rows above have ended opens a table row of its
+        // own; one overlapping them joins the cells already there.
+        if (top >= FRowBottom) {
+            if (top - FRowBottom > 0)
+                WriteText("<TR><TD HEIGHT=" + std::to_string(top - FRowBottom) + "></TD>" + "\r\n");
+            line = "<TR VALIGN=TOP>";
+            FRowBottom = top + height;
+        }
+        if (top + height > FRowBottom)
+            FRowBottom = top + height;
+        const std::int32_t spacer = left - previousRight;
+        line += "<TD WIDTH=" + std::to_string(spacer) + "></TD>";
+        FRowWidthUsed += spacer;
+        line += "<TD WIDTH=" + std::to_string(width) + " HEIGHT=" + std::to_string(height);
+        FRowWidthUsed += width;
+        if (item->BackgroundColor != clWhite)
+            line += " BGCOLOR= " + HtmlColor(item->BackgroundColor);
+        if (item->Alignment == 1)
+            line += " ALIGN=RIGHT";
+        else if (item->Alignment == 2)
+            line += " ALIGN=CENTER";
+        line += StyleAttribute(*item->Font);
+        line += ">" + item->Text + "</TD>";
+        WriteText(line);
+        previousRight = left + width;
+    }
+}
+
+void THTMLFilter::EndBand() {
+    if (FPageWidth - FRowWidthUsed > 0)
+        WriteText("<TD WIDTH=" + std::to_string(FPageWidth - FRowWidthUsed) + "></TD>");
+    WriteText("\r\n</TABLE>\r\n");
+    TWebPageFilter::EndBand();
+}

@@ -1,0 +1,175 @@
+#include "RTFFilter.h"
+
+#include "filters/Units.h"
+#include "platform/Cp1252.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+namespace {
+
+const std::string DefaultFontName = "Times New Roman";
+constexpr int DefaultFontSize = 12;
+// The page margins, micrometres.
+constexpr std::int32_t PageMargin = 2500;
+// US Letter, which readers assume when the document gives no paper size.
+constexpr std::int32_t DefaultPaperWidth = 12240, DefaultPaperHeight = 15840;
+
+std::string RtfColorKey(TColor color) {
+    const TColor rgb = ResolveColor(color);
+    char key[16];
+    std::snprintf(key, sizeof key, "%03u%03u%03u", rgb & 0xFF, (rgb >> 8) & 0xFF,
+                  (rgb >> 16) & 0xFF);
+    return key;
+}
+
+bool SameFontName(const std::string& a, const std::string& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        return std::tolower(static_cast<unsigned char>(x)) ==
+               std::tolower(static_cast<unsigned char>(y));
+    });
+}
+
+std::string Num(std::int32_t n) {
+    return std::to_string(n);
+}
+
+} // namespace
+
+int TRTFFilter::RtfFontNumber(const std::string& name) {
+    const auto found = std::find_if(FFonts.begin(), FFonts.end(),
+                                    [&](const std::string& f) { return SameFontName(f, name); });
+    if (found != FFonts.end())
+        return static_cast<int>(found - FFonts.begin());
+    FFonts.push_back(name);
+    return static_cast<int>(FFonts.size()) - 1;
+}
+
+int TRTFFilter::RtfColorNumber(TColor color) {
+    const std::string key = RtfColorKey(color);
+    const auto found = std::find(FColors.begin(), FColors.end(), key);
+    if (found != FColors.end())
+        return static_cast<int>(found - FColors.begin()) + 1;
+    FColors.push_back(key);
+    return static_cast<int>(FColors.size());
+}
+
+void TRTFFilter::OpenOutput() {
+    TExportFilter::OpenOutput();
+    FFonts.clear();
+    FColors.clear();
+    RtfFontNumber(DefaultFontName);
+    RtfColorNumber(clBlack);
+    WriteText("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720");
+}
+
+void TRTFFilter::BeginPage() {
+    TExportFilter::BeginPage();
+    FMargin = ToTwips(PageMargin);
+    FPosition = FMargin;
+}
+
+std::string TRTFFilter::ItemText(const TReportItem& item, bool tabbed) {
+    const TFontSpec& font = *item.Font;
+    std::string controls;
+    if (font.Name != DefaultFontName)
+        controls += "\\f" + Num(RtfFontNumber(font.Name)) + " ";
+    if (item.BackgroundColor != clWhite)
+        controls += "\\cb" + Num(RtfColorNumber(item.BackgroundColor)) + " ";
+    if (font.Color != clBlack && font.Color != clWhite)
+        controls += "\\cf" + Num(RtfColorNumber(font.Color)) + " ";
+    if (font.Size != DefaultFontSize)
+        controls += "\\fs" + Num(font.Size * 2) + " ";
+    if (font.Italic)
+        controls += "\\i ";
+    if (font.Bold)
+        controls += "\\b ";
+    if (font.Underline)
+        controls += "\\ul ";
+    return (tabbed ? "\\tab " : "") + controls + ToCp1252(item.Text) +
+           (controls.empty() ? "" : "\\plain ");
+}
+
+void TRTFFilter::WriteBand(const TReportBand& band) {
+    const std::int32_t top = ToTwips(band.front()->Top);
+    std::int32_t height = 0;
+    for (const TReportItem* item : band)
+        height = std::max(height, ToTwips(item->Height));
+
+    // The white space above the row; a row overlapping the one above adds none.
+    if (top >= FPosition) {
+        if (top - FPosition > 0)
+            BufferText("\\pard\\sl-" + Num(top - FPosition) + "\\par " + "\r\n");
+        FPosition = top + height;
+    }
+
+    std::string stops;
+    const TReportItem* firstTabbed = nullptr;
+    for (const TReportItem* item : band) {
+        const std::int32_t pos = ToTwips(item->Left) - FMargin;
+        const std::int32_t w = ToTwips(item->Width);
+        const bool right = item->Alignment == 1, centred = item->Alignment == 2;
+        if (pos <= 0 && !right && !centred)
+            continue;
+        if (!firstTabbed)
+            firstTabbed = item;
+        if (right)
+            stops += "\\tqr\\tx" + Num(pos + w);
+        else if (centred)
+            stops += "\\tqc\\tx" + Num(pos + w / 2);
+        else
+            stops += "\\tx" + Num(pos);
+    }
+
+    std::string texts;
+    bool tabbed = false;
+    for (const TReportItem* item : band) {
+        tabbed = tabbed || item == firstTabbed;
+        texts += ItemText(*item, tabbed);
+    }
+
+    std::string format = (height > 0 ? "\\sl-" + Num(height) : "") + stops;
+    // Both the line spacing and the last tab stop end in a number; a text that followed
+    // it directly and began with a digit would be read as part of it, and a leading
+    // blank would be taken for the delimiter.
+    if (!format.empty() && !texts.empty() && texts.front() != '\\')
+        format += " ";
+    BufferText(format);
+    BufferText(texts);
+    if (height > 0) {
+        BufferText("\\par ");
+        BufferText("\\pard \r\n");
+    }
+}
+
+void TRTFFilter::EndPage() {
+    BufferText("\\pard ");
+    BufferText("\\page \r\n");
+    TExportFilter::EndPage();
+}
+
+void TRTFFilter::CloseOutput() {
+    std::string head = "{\\fonttbl";
+    for (size_t i = 0; i < FFonts.size(); ++i)
+        head += "{\\f" + std::to_string(i) + "\\fnil " + ToCp1252(FFonts[i]) + ";}";
+    head += "}";
+    head += "{\\colortbl;";
+    for (const std::string& key : FColors)
+        head += "\\red" + key.substr(0, 3) + "\\green" + key.substr(3, 3) + "\\blue" +
+                key.substr(6, 3) + ";";
+    head += "}";
+    const std::int32_t w = ToTwips(PaperWidth), h = ToTwips(PaperHeight);
+    if (w != DefaultPaperWidth)
+        head += "\\paperw" + Num(w);
+    if (h != DefaultPaperHeight)
+        head += "\\paperh" + Num(h);
+    head += "\\margl" + Num(FMargin) + "\\margr" + Num(FMargin) + "\\margt" + Num(FMargin) +
+            "\\margb" + Num(FMargin) + "\r\n";
+    WriteText(head);
+    WriteText(Body);
+    WriteText("}\r\n");
+    FFonts.clear();
+    FColors.clear();
+    TExportFilter::CloseOutput();
+}

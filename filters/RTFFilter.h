@@ -1,0 +1,35 @@
+#pragma once
+// One rich-text document: every row of a page is a paragraph of exact height with its
+// texts placed by tab stops, the white space between rows becomes empty paragraphs of
+// exact height, and every page ends with a page break. The body is collected until the
+// end, because the font and colour tables that precede it are complete only then.
+#include "filters/ExportFilter.h"
+
+#include <string>
+#include <vector>
+
+class TRTFFilter : public TExportFilter {
+public:
+    using TExportFilter::TExportFilter;
+    std::string Description() const override { return "RTF File"; }
+    std::string DefaultExtension() const override { return "RTF"; }
+
+protected:
+    void OpenOutput() override;
+    void CloseOutput() override;
+    void BeginPage() override;
+    void EndPage() override;
+    void WriteBand(const TReportBand& band) override;
+
+private:
+    // The number of the font name in the font table, registering it when new.
+    int RtfFontNumber(const std::string& name);
+    // The number of the colour in the colour table, registering it when new.
+    int RtfColorNumber(TColor color);
+    std::string ItemText(const TReportItem& item, bool tabbed);
+
+    std::int32_t FPosition = 0; // twips from the page top to the bottom of the last row
+    std::int32_t FMargin = 0;   // twips; all four page margins are the same
+    std::vector<std::string> FFonts;
+    std::vector<std::string> FColors; // keys "rrrgggbbb"; colour n is FColors[n - 1]
+};

@@ -1,0 +1,73 @@
+#include "WebPageFilter.h"
+
+#include "filters/ExportError.h"
+#include "filters/FilterHelpers.h"
+#include "platform/Cp1252.h"
+
+#include <cstdio>
+#include <filesystem>
+
+TWebPageFilter::TWebPageFilter(const std::string& fileName, TWebPageSettings settings)
+    : TExportFilter(fileName), FSettings(std::move(settings)) {}
+
+std::string TWebPageFilter::PageLinkName(int n) const {
+    if (FSettings.UseFileName)
+        return NumberedFileName(FFileName, n, false);
+    char name[32];
+    std::snprintf(name, sizeof name, "RPT%04d.HTM", n);
+    return name;
+}
+
+std::string TWebPageFilter::PageFileName(int n) const {
+    if (FSettings.UseFileName)
+        return NumberedFileName(FFileName, n, true);
+    return (std::filesystem::path(FFileName).parent_path() / PageLinkName(n)).string();
+}
+
+void TWebPageFilter::WriteText(std::string_view s) {
+    FPageFile->Write(ToCp1252(s));
+}
+
+void TWebPageFilter::CloseOutput() {
+    const long long size = Output ? Output->Position() : 0;
+    TExportFilter::CloseOutput();
+    // The chosen file only marks where the pages go; nothing is ever written to it.
+    if (size == 0) {
+        std::error_code ignored;
+        std::filesystem::remove(FFileName, ignored);
+    }
+}
+
+void TWebPageFilter::BeginPage() {
+    TExportFilter::BeginPage();
+    const std::string name = PageFileName(PageNumber);
+    try {
+        FPageFile = std::make_unique<TOutputFile>(name);
+    } catch (const EExportError&) {
+        throw EExportError("File Error: " + name);
+    }
+    WriteText("<HTML>\r\n");
+    WriteText("<TITLE>" + FSettings.Title + "</TITLE>" + "\r\n");
+    WritePageHead();
+}
+
+void TWebPageFilter::EndPage() {
+    WriteText(NavigationLine());
+    WriteText("</BODY>\r\n");
+    WriteText("</HTML>\r\n");
+    FPageFile->Close();
+    FPageFile.reset();
+    TExportFilter::EndPage();
+}
+
+// The filter never learns which page is the last, so every page links to the one after
+// it.
+std::string TWebPageFilter::NavigationLine() const {
+    std::string line = "<H1><B><P ALIGN=CENTER>";
+    if (PageNumber > 1)
+        line += "<A HREF=\"" + PageLinkName(PageNumber - 1) + "\">" + FSettings.PreviousCaption +
+                "</A> ";
+    line += "<A HREF=\"" + PageLinkName(PageNumber + 1) + "\">" + FSettings.NextCaption +
+            "</A></B></H1>";
+    return line;
+}

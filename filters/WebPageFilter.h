@@ -1,0 +1,42 @@
+#pragma once
+// What the two web page formats share: one page file per written report page, placed
+// next to the file the user chose and linked to its neighbours by a navigation line at
+// the bottom. The chosen file itself receives nothing and is removed at the end.
+#include "filters/ExportFilter.h"
+
+#include <memory>
+#include <string>
+
+struct TWebPageSettings {
+    std::string PreviousCaption;
+    std::string NextCaption;
+    std::string Title;
+    // Name the pages after the chosen file (week0001.htm) instead of RPT0001.HTM.
+    bool UseFileName = false;
+};
+
+class TWebPageFilter : public TExportFilter {
+public:
+    TWebPageFilter(const std::string& fileName, TWebPageSettings settings);
+
+    // Page n's file, in the chosen file's directory.
+    std::string PageFileName(int n) const;
+    // Page n's name as the other pages link to it (no directory).
+    std::string PageLinkName(int n) const;
+
+protected:
+    // Sends the bytes to the current page file, as Windows-1252, instead of the chosen
+    // file.
+    void WriteText(std::string_view s) override;
+    void CloseOutput() override;
+    void BeginPage() override;
+    void EndPage() override;
+    // The rest of the page head, after the opening tag and the title.
+    virtual void WritePageHead() = 0;
+
+private:
+    std::string NavigationLine() const;
+
+    TWebPageSettings FSettings;
+    std::unique_ptr<TOutputFile> FPageFile;
+};

@@ -1,0 +1,265 @@
+#include "filters/CSS2Filter.h"
+#include "filters/ExportError.h"
+#include "filters/ExportOptions.h"
+#include "filters/HTMLFilter.h"
+#include "tests/filters/Placement.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string Head = "<HTML>\r\n<TITLE></TITLE>\r\n";
+const std::string HTMLHead = Head + "<HEAD>\r\n"
+                                    "<STYLE TYPE=\"text/css\">\r\n"
+                                    "<!--\r\n"
+                                    "  TD { font-size: 10pt; font-family: sans-serif }\r\n"
+                                    "-->\r\n"
+                                    "</STYLE>\r\n"
+                                    "</HEAD>\r\n"
+                                    "<BODY LEFTMARGIN=0 TOPMARGIN=0>\r\n";
+const std::string Table = "<TABLE BORDER=0 CELLPADDING=0 CELLSPACING=0 WIDTH=793>\r\n";
+const std::string PageEnd = "</BODY>\r\n</HTML>\r\n";
+
+std::string Navigation(const std::string& previous, const std::string& next) {
+    std::string line = "<H1><B><P ALIGN=CENTER>";
+    if (!previous.empty())
+        line += "<A HREF=\"" + previous + "\">&lt&lt</A> ";
+    return line + "<A HREF=\"" + next + "\">&gt&gt</A></B></H1>";
+}
+
+// Every character is 10 pixels wide and 16 high; through micrometres and back a text
+// of n characters comes out 10n - 1 pixels wide and 15 high.
+class WebPageFilterTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetTextMeasurer(&Fixed); }
+    void TearDown() override { SetTextMeasurer(nullptr); }
+    std::string Chosen() const { return (Dir / "week.htm").string(); }
+    std::string Page(const std::string& name) const { return ReadFileBytes(Dir / name); }
+    // The rows of an HTML page: what lies between the page head and the navigation line.
+    std::string HTMLRows(const std::vector<TTestPage>& pages) {
+        THTMLFilter filter(Chosen());
+        ExportPages(filter, pages);
+        std::string page = Page("RPT0001.HTM");
+        EXPECT_EQ(page.rfind(HTMLHead, 0), 0u);
+        return page.substr(HTMLHead.size(), page.find("<H1>") - HTMLHead.size());
+    }
+    std::string CSS2Blocks(const std::vector<TTestPage>& pages) {
+        TCSS2Filter filter(Chosen());
+        ExportPages(filter, pages);
+        std::string page = Page("RPT0001.HTM");
+        const size_t from = page.find("<DIV");
+        return page.substr(from, page.find("</TD></TABLE>") - from);
+    }
+
+    TFixedTextMeasurer Fixed{10, 16};
+    TFontSpec Arial; // Arial 10, black, no style
+    TTempDir Dir;
+};
+
+struct TNamingCase {
+    const char* Format;
+    bool UseFileName;
+    std::vector<std::string> Names; // pages 1 to 4
+};
+
+class WebPageNamingTest : public WebPageFilterTest,
+                          public ::testing::WithParamInterface<TNamingCase> {};
+
+TEST_P(WebPageNamingTest, ThreePagesLinkEachToTheNext) {
+    const TNamingCase& c = GetParam();
+    const bool html = std::string(c.Format) == "HTML";
+    THTMLFilterOptions& htmlOptions = ExportOptions().HTMLOptions;
+    TCSS2FilterOptions& css2Options = ExportOptions().CSS2Options;
+    htmlOptions.UseFileName = css2Options.UseFileName = c.UseFileName;
+    std::unique_ptr<TExportFilter> filter;
+    if (html)
+        filter = std::make_unique<THTMLFilter>(Chosen());
+    else
+        filter = std::make_unique<TCSS2Filter>(Chosen());
+    htmlOptions.UseFileName = css2Options.UseFileName = false;
+
+    const TTestPage page = {{Px(10), Px(10), "text", &Arial}};
+    ExportPages(*filter, {page, page, page});
+
+    const std::string& n1 = c.Names[0];
+    const std::string& n2 = c.Names[1];
+    const std::string& n3 = c.Names[2];
+    const std::string& n4 = c.Names[3];
+    EXPECT_FALSE(fs::exists(Chosen()));
+    EXPECT_FALSE(fs::exists(Dir / n4));
+    const std::string expected[] = {Navigation("", n2), Navigation(n1, n3), Navigation(n2, n4)};
+    for (int i = 0; i < 3; ++i) {
+        const std::string page = Page(c.Names[i]);
+        const std::string tail = expected[i] + PageEnd;
+        ASSERT_GE(page.size(), tail.size()) << c.Names[i];
+        EXPECT_EQ(page.substr(page.size() - tail.size()), tail) << c.Names[i];
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothFormats, WebPageNamingTest,
+    ::testing::Values(
+        TNamingCase{"HTML", false, {"RPT0001.HTM", "RPT0002.HTM", "RPT0003.HTM", "RPT0004.HTM"}},
+        TNamingCase{"HTML", true, {"week0001.htm", "week0002.htm", "week0003.htm", "week0004.htm"}},
+        TNamingCase{"CSS2", false, {"RPT0001.HTM", "RPT0002.HTM", "RPT0003.HTM", "RPT0004.HTM"}},
+        TNamingCase{
+            "CSS2", true, {"week0001.htm", "week0002.htm", "week0003.htm", "week0004.htm"}}),
+    [](const auto& info) {
+        return std::string(info.param.Format) + (info.param.UseFileName ? "Chosen" : "RPT");
+    });
+
+TEST_F(WebPageFilterTest, NamesAndExtensions) {
+    THTMLFilter html("");
+    TCSS2Filter css2("");
+    EXPECT_EQ(html.DisplayName(), "HTML File");
+    EXPECT_EQ(html.DefaultExtension(), "HTM");
+    EXPECT_EQ(css2.DisplayName(), "CSS2 File");
+    EXPECT_EQ(css2.DefaultExtension(), "HTM");
+    EXPECT_EQ(css2.PageFileName(12), "RPT0012.HTM");
+}
+
+TEST_F(WebPageFilterTest, HTMLPageLaysEveryRowOutAsATable) {
+    const TFontSpec timesBold{"Times New Roman", 10, true};
+    THTMLFilter filter(Chosen());
+    ExportPages(filter,
+                {{{Px(50), Px(40), "Hello", &Arial}, {Px(300), Px(60), "World", &timesBold, 1}}});
+    EXPECT_EQ(Page("RPT0001.HTM"),
+              HTMLHead + Table + "<TR><TD HEIGHT=40></TD>\r\n" +
+                  "<TR VALIGN=TOP><TD WIDTH=50></TD><TD WIDTH=49 HEIGHT=15>Hello</TD>"
+                  "<TD WIDTH=694></TD>\r\n</TABLE>\r\n" +
+                  Table + "<TR><TD HEIGHT=5></TD>\r\n" +
+                  "<TR VALIGN=TOP><TD WIDTH=300></TD><TD WIDTH=49 HEIGHT=15 ALIGN=RIGHT "
+                  "STYLE=\"font-size: 10pt; font-family: Times New Roman; color: #000000; "
+                  "font-weight: bold;\">World</TD><TD WIDTH=444></TD>\r\n</TABLE>\r\n" +
+                  Navigation("", "RPT0002.HTM") + PageEnd);
+}
+
+TEST_F(WebPageFilterTest, CSS2PagePlacesBlocksInArrivalOrder) {
+    const TFontSpec loud{"Courier New", 12, true, true, true, false, 0x000000FF};
+    TCSS2Filter filter(Chosen());
+    ExportPages(filter, {{{Px(300), Px(40), "Right", &Arial, 1},
+                          {Px(50), Px(40), "Left", &Arial},
+                          {Px(400), Px(40), "Mid", &loud, 2, clBlack},
+                          {Px(50), Px(100), "Next", &Arial}}});
+    const std::string block = "<DIV STYLE=\"position: absolute;";
+    EXPECT_EQ(Page("RPT0001.HTM"),
+              Head + "<BODY LEFTMARGIN=0 TOPMARGIN=0>\r\n" + Table + "<TR><TD HEIGHT=1122>" +
+                  block +
+                  "left: 300px;top: 40px;width: 49px;height: 15px;z-index: 1;"
+                  "text-align: right;font-size: 10pt;font-family: Arial;color: #000000;\">"
+                  "Right</DIV>\r\n" +
+                  block +
+                  "left: 50px;top: 40px;width: 39px;height: 15px;z-index: 2;"
+                  "font-size: 10pt;font-family: Arial;color: #000000;\">Left</DIV>\r\n" +
+                  block +
+                  "left: 400px;top: 40px;width: 29px;height: 15px;z-index: 3;"
+                  "background-color: #000000;text-align: center;font-size: 12pt;"
+                  "font-family: Courier New;color: #FF0000;font-style: italic;"
+                  "font-weight: bold;text-decoration: underline;\">Mid</DIV>\r\n" +
+                  block +
+                  "left: 50px;top: 100px;width: 39px;height: 15px;z-index: 4;"
+                  "font-size: 10pt;font-family: Arial;color: #000000;\">Next</DIV>\r\n" +
+                  "</TD></TABLE>\r\n" + Navigation("", "RPT0002.HTM") + PageEnd);
+}
+
+TEST_F(WebPageFilterTest, HTMLStyleOnlyForFontsOtherThanBlackPlainArial10) {
+    struct Case {
+        TFontSpec Font;
+        std::string Style;
+    } cases[] = {
+        {{"Arial", 10}, ""},
+        {{"Arial", 10, false, false, false, true}, ""}, // strike-out is not written
+        {{"arial", 10}, " STYLE=\"font-size: 10pt; font-family: arial; color: #000000;\""},
+        {{"Times New Roman", 10},
+         " STYLE=\"font-size: 10pt; font-family: Times New Roman; color: #000000;\""},
+        {{"Arial", 9}, " STYLE=\"font-size: 9pt; font-family: Arial; color: #000000;\""},
+        {{"Arial", 10, false, false, false, false, 0x00010000},
+         " STYLE=\"font-size: 10pt; font-family: Arial; color: #000001;\""},
+        {{"Arial", 10, false, true},
+         " STYLE=\"font-size: 10pt; font-family: Arial; color: #000000; font-style: italic;\""},
+        {{"Arial", 10, false, false, true},
+         " STYLE=\"font-size: 10pt; font-family: Arial; color: #000000; "
+         "text-decoration: underline;\""},
+        {{"Courier New", 12, true, true, true, true, 0x000000FF},
+         " STYLE=\"font-size: 12pt; font-family: Courier New; color: #FF0000; "
+         "font-style: italic; font-weight: bold; text-decoration: underline;\""},
+    };
+    for (const Case& c : cases) {
+        const std::string rows = HTMLRows({{{Px(10), Px(10), "x", &c.Font}}});
+        EXPECT_NE(rows.find("<TD WIDTH=9 HEIGHT=15" + c.Style + ">x</TD>"), std::string::npos)
+            << rows;
+    }
+}
+
+TEST_F(WebPageFilterTest, BackgroundOnlyWhenNotWhite) {
+    struct Case {
+        TColor Background;
+        std::string Attribute, Declaration;
+    } cases[] = {
+        {clWhite, "", ""},
+        {clBlack, " BGCOLOR= #000000", "background-color: #000000;"},
+        {0x00FF8000, " BGCOLOR= #0080FF", "background-color: #0080FF;"},
+    };
+    for (const Case& c : cases) {
+        const TTestPage page = {{Px(10), Px(10), "x", &Arial, 0, c.Background}};
+        EXPECT_NE(HTMLRows({page}).find("HEIGHT=15" + c.Attribute + ">x</TD>"), std::string::npos);
+        EXPECT_NE(CSS2Blocks({page}).find("z-index: 1;" + c.Declaration + "font-size"),
+                  std::string::npos);
+    }
+}
+
+TEST_F(WebPageFilterTest, TouchingAndOverlappingTextsGetSpacerCellsOfZeroOrLess) {
+    // "aaaa" ends at pixel 49; "b" starts there, "c" starts 8 pixels inside "b".
+    const std::string rows = HTMLRows({{{Px(10), Px(10), "aaaa", &Arial},
+                                        {Px(49), Px(10), "b", &Arial},
+                                        {Px(50), Px(10), "c", &Arial}}});
+    EXPECT_EQ(rows, Table + "<TR><TD HEIGHT=10></TD>\r\n" +
+                        "<TR VALIGN=TOP><TD WIDTH=10></TD><TD WIDTH=39 HEIGHT=15>aaaa</TD>"
+                        "<TD WIDTH=0></TD><TD WIDTH=9 HEIGHT=15>b</TD>"
+                        "<TD WIDTH=-8></TD><TD WIDTH=9 HEIGHT=15>c</TD>"
+                        "<TD WIDTH=734></TD>\r\n</TABLE>\r\n");
+}
+
+TEST_F(WebPageFilterTest, OverlappingRowJoinsTheRowAboveAndRaisesItsBottom) {
+    // Row "a" reaches pixel 25; "b" starts at 20 and reaches 35; "c" starts at 40.
+    const std::string rows = HTMLRows({{{Px(10), Px(10), "a", &Arial},
+                                        {Px(10), Px(20), "b", &Arial},
+                                        {Px(10), Px(40), "c", &Arial}}});
+    const std::string cells = "<TD WIDTH=10></TD><TD WIDTH=9 HEIGHT=15>";
+    const std::string end = "</TD><TD WIDTH=774></TD>\r\n</TABLE>\r\n";
+    EXPECT_EQ(rows, Table + "<TR><TD HEIGHT=10></TD>\r\n<TR VALIGN=TOP>" + cells + "a" + end +
+                        Table + cells + "b" + end + Table +
+                        "<TR><TD HEIGHT=5></TD>\r\n<TR VALIGN=TOP>" + cells + "c" + end);
+}
+
+TEST_F(WebPageFilterTest, TextsAreWrittenUnchangedInWindows1252) {
+    const std::string text = "<b>Fish & Chips</b> Zo\xC3\xAB\r\n";
+    const std::string written = "<b>Fish & Chips</b> Zo\xEB\r\n";
+    const TTestPage page = {{Px(10), Px(10), text, &Arial}};
+    EXPECT_NE(HTMLRows({page}).find(">" + written + "</TD>"), std::string::npos);
+    EXPECT_NE(CSS2Blocks({page}).find(">" + written + "</DIV>"), std::string::npos);
+}
+
+TEST_F(WebPageFilterTest, PageFileThatCannotBeCreatedEndsTheExport) {
+    fs::create_directory(Dir / "RPT0002.HTM"); // in the way of page 2
+    THTMLFilter filter(Chosen());
+    const TTestPage page = {{Px(10), Px(10), "text", &Arial}};
+    try {
+        ExportPages(filter, {page, page, page});
+        FAIL() << "no error";
+    } catch (const EExportError& error) {
+        EXPECT_EQ(std::string(error.what()), "File Error: " + (Dir / "RPT0002.HTM").string());
+    }
+    const std::string first = Page("RPT0001.HTM");
+    EXPECT_EQ(first.substr(first.size() - PageEnd.size()), PageEnd);
+    EXPECT_TRUE(fs::exists(Chosen()));
+    EXPECT_EQ(fs::file_size(Chosen()), 0u);
+    EXPECT_FALSE(fs::exists(Dir / "RPT0003.HTM"));
+}
+
+} // namespace
