@@ -1,5 +1,8 @@
 #include "ExportOptions.h"
 
+#include "filters/WK1Filter.h"
+#include "filters/WQ1Filter.h"
+#include "filters/XLSFilter.h"
 #include "reportengine/ReportFilterRegistry.h"
 
 namespace {
@@ -29,9 +32,9 @@ TExportOptions::TExportOptions()
     : HTMLOptions(nullptr),
       CSS2Options(nullptr),
       RTFOptions(nullptr),
-      WK1Options(nullptr),
-      WQ1Options(nullptr),
-      XLSOptions(nullptr),
+      WK1Options(FilterClassOf<TWK1Filter>()),
+      WQ1Options(FilterClassOf<TWQ1Filter>()),
+      XLSOptions(FilterClassOf<TXLSFilter>()),
       BMPOptions(nullptr),
       JPEGOptions(nullptr),
       PDFOptions(nullptr) {}
