@@ -18,8 +18,7 @@ constexpr char LeftAlignedPrefix = '\'';
 constexpr unsigned LabelOverhead = 7;
 } // namespace
 
-TLotusWorksheetFilter::TLotusWorksheetFilter(const std::string& fileName,
-                                             std::uint16_t versionWord)
+TLotusWorksheetFilter::TLotusWorksheetFilter(const std::string& fileName, std::uint16_t versionWord)
     : TExportFilter(fileName), FVersionWord(versionWord) {}
 
 void TLotusWorksheetFilter::OpenOutput() {

@@ -5,8 +5,7 @@ namespace {
 constexpr std::uint16_t WK1Version = 0x0406;
 } // namespace
 
-TWK1Filter::TWK1Filter(const std::string& fileName)
-    : TLotusWorksheetFilter(fileName, WK1Version) {}
+TWK1Filter::TWK1Filter(const std::string& fileName) : TLotusWorksheetFilter(fileName, WK1Version) {}
 
 std::string TWK1Filter::StoredText(const std::string& text) const {
     return text + '\0';

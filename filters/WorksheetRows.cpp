@@ -9,9 +9,8 @@ std::string WorksheetLabelText(std::string_view text) {
 }
 
 std::string TooManyRowsMessage(std::string_view formatName, std::int32_t rowCapacity) {
-    const bool vowel =
-        !formatName.empty() && std::string_view("AEIOUaeiou").find(formatName[0]) !=
-                                   std::string_view::npos;
+    const bool vowel = !formatName.empty() &&
+                       std::string_view("AEIOUaeiou").find(formatName[0]) != std::string_view::npos;
     return "The report has more rows than " + std::string(vowel ? "an " : "a ") +
            std::string(formatName) + " can hold (" + std::to_string(rowCapacity) + ").";
 }

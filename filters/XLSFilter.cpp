@@ -64,8 +64,8 @@ std::string StyleRecords() {
 // The FONT record body: height in twentieths of a point, style flags, colour index 0,
 // then the name with a length byte. The font's colour is not kept.
 std::string FontDescription(const TFontSpec& font) {
-    const unsigned flags = (font.Bold ? 1 : 0) | (font.Italic ? 2 : 0) |
-                           (font.Underline ? 4 : 0) | (font.StrikeOut ? 8 : 0);
+    const unsigned flags = (font.Bold ? 1 : 0) | (font.Italic ? 2 : 0) | (font.Underline ? 4 : 0) |
+                           (font.StrikeOut ? 8 : 0);
     const std::string name = ToCp1252(font.Name);
     return Word16(static_cast<unsigned>(font.Size) * 20) + Word16(flags) + Word16(0) +
            static_cast<char>(name.size() % 256) + name;
@@ -146,8 +146,7 @@ unsigned TXLSFilter::CellFormatIndex(const TReportItem& item) {
     auto found = std::find(FCellFormats.begin(), FCellFormats.end(), body);
     if (found == FCellFormats.end())
         found = FCellFormats.insert(FCellFormats.end(), body);
-    return static_cast<unsigned>(std::distance(FCellFormats.begin(), found)) +
-           FixedCellFormatCount;
+    return static_cast<unsigned>(std::distance(FCellFormats.begin(), found)) + FixedCellFormatCount;
 }
 
 void TXLSFilter::WriteBand(const TReportBand& band) {

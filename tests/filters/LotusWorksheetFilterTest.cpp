@@ -110,7 +110,9 @@ TEST_P(LotusWorksheetFilterTest, LabelTextIsPreparedAndWrittenWhole) {
     auto stored = [&](const std::string& text, char length) {
         return wk1 ? text + '\0' : length + text;
     };
-    EXPECT_EQ(records[1].Body.substr(6), stored("Zo\xEB N\xFA\xF1" "ez", 9));
+    EXPECT_EQ(records[1].Body.substr(6), stored("Zo\xEB N\xFA\xF1"
+                                                "ez",
+                                                9));
     EXPECT_EQ(records[2].Body.substr(6), stored("a\rb\nc", 5));
     EXPECT_EQ(records[3].Body.size(), 307u);
     EXPECT_EQ(records[3].Body.substr(6), stored(longText, 300 % 256));

@@ -22,8 +22,8 @@ struct TRowLimit {
 };
 
 const TRowLimit Limits[] = {
-    {"XLS", [](const std::string& f) { return std::make_unique<TXLSFilter>(f); }, 16384, 0x0204,
-     0, "The report has more rows than an Excel File can hold (16384)."},
+    {"XLS", [](const std::string& f) { return std::make_unique<TXLSFilter>(f); }, 16384, 0x0204, 0,
+     "The report has more rows than an Excel File can hold (16384)."},
     {"WK1", [](const std::string& f) { return std::make_unique<TWK1Filter>(f); }, 65536, 0x0F, 3,
      "The report has more rows than a Lotus 123 File can hold (65536)."},
     {"WQ1", [](const std::string& f) { return std::make_unique<TWQ1Filter>(f); }, 65536, 0x0F, 3,

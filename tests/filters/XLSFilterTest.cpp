@@ -1,5 +1,5 @@
-#include "WorksheetBytes.h"
 #include "filters/XLSFilter.h"
+#include "WorksheetBytes.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -40,10 +40,10 @@ TEST_F(XLSFilterTest, ExportWithoutTextWritesTheFixedTables) {
         int Count;
         const char* Body;
     } fixed[] = {
-        {2, "01 00 F5 FF 20 F4 00 CE 00 00 00 00"}, {2, "02 00 F5 FF 20 F4 00 CE 00 00 00 00"},
+        {2, "01 00 F5 FF 20 F4 00 CE 00 00 00 00"},  {2, "02 00 F5 FF 20 F4 00 CE 00 00 00 00"},
         {10, "00 00 F5 FF 20 F4 00 CE 00 00 00 00"}, {1, "00 00 01 00 20 00 00 CE 00 00 00 00"},
-        {1, "05 21 F5 FF 20 F8 00 CE 00 00 00 00"}, {1, "05 1F F5 FF 20 F8 00 CE 00 00 00 00"},
-        {1, "05 20 F5 FF 20 F8 00 CE 00 00 00 00"}, {1, "05 1E F5 FF 20 F8 00 CE 00 00 00 00"},
+        {1, "05 21 F5 FF 20 F8 00 CE 00 00 00 00"},  {1, "05 1F F5 FF 20 F8 00 CE 00 00 00 00"},
+        {1, "05 20 F5 FF 20 F8 00 CE 00 00 00 00"},  {1, "05 1E F5 FF 20 F8 00 CE 00 00 00 00"},
         {1, "05 0D F5 FF 20 F8 00 CE 00 00 00 00"}};
     for (const auto& run : fixed)
         for (int i = 0; i < run.Count; ++i)
@@ -97,10 +97,10 @@ TEST_F(XLSFilterTest, CellsCarryFontAndAlignment) {
 
     const auto labels = Records(LABEL);
     const std::string expected[] = {
-        Hex("00 00 00 00 14 00 04 00") + "Left",  Hex("00 00 01 00 15 00 05 00") + "Right",
-        Hex("00 00 02 00 16 00 03 00") + "Mid",   Hex("01 00 00 00 17 00 01 00") + "a",
-        Hex("01 00 01 00 18 00 01 00") + "b",     Hex("01 00 02 00 19 00 01 00") + "c",
-        Hex("01 00 03 00 17 00 01 00") + "d",     Hex("01 00 04 00 1A 00 01 00") + "e"};
+        Hex("00 00 00 00 14 00 04 00") + "Left", Hex("00 00 01 00 15 00 05 00") + "Right",
+        Hex("00 00 02 00 16 00 03 00") + "Mid",  Hex("01 00 00 00 17 00 01 00") + "a",
+        Hex("01 00 01 00 18 00 01 00") + "b",    Hex("01 00 02 00 19 00 01 00") + "c",
+        Hex("01 00 03 00 17 00 01 00") + "d",    Hex("01 00 04 00 1A 00 01 00") + "e"};
     ASSERT_EQ(labels.size(), std::size(expected));
     for (size_t i = 0; i < labels.size(); ++i)
         EXPECT_EQ(labels[i].Body, expected[i]) << i;
@@ -132,7 +132,8 @@ TEST_F(XLSFilterTest, RowsContinueAcrossPages) {
     filter.EndExport();
     const auto labels = Records(LABEL);
     ASSERT_EQ(labels.size(), 3u);
-    EXPECT_EQ(labels[0].Body, Hex("00 00 00 00 14 00 09 00") + "Zo\xEB N\xFA\xF1" "ez");
+    EXPECT_EQ(labels[0].Body, Hex("00 00 00 00 14 00 09 00") + "Zo\xEB N\xFA\xF1"
+                                                               "ez");
     EXPECT_EQ(labels[1].Body, Hex("01 00 00 00 14 00 03 00") + "a\rb");
     EXPECT_EQ(labels[2].Body, Hex("02 00 00 00 15 00 06 00") + "Page 3");
 }

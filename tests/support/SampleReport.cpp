@@ -8,7 +8,9 @@ constexpr double EngineUnitsPerPixel = 254.0 / 96.0;
 constexpr double Margin = 127; // 12.7 mm
 constexpr int PaperWidth = 2159, PaperHeight = 2794;
 
-double X(double px) { return Margin + px * EngineUnitsPerPixel; }
+double X(double px) {
+    return Margin + px * EngineUnitsPerPixel;
+}
 
 struct TFonts {
     TFontSpec Title{"Arial", 14, true};
