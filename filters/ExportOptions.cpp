@@ -4,6 +4,9 @@
 #include "filters/HTMLFilter.h"
 #include "filters/PDFFilter.h"
 #include "filters/RTFFilter.h"
+#include "filters/WK1Filter.h"
+#include "filters/WQ1Filter.h"
+#include "filters/XLSFilter.h"
 #include "reportengine/ReportFilterRegistry.h"
 
 namespace {
@@ -33,9 +36,9 @@ TExportOptions::TExportOptions()
     : HTMLOptions(FilterClassOf<THTMLFilter>()),
       CSS2Options(FilterClassOf<TCSS2Filter>()),
       RTFOptions(FilterClassOf<TRTFFilter>()),
-      WK1Options(nullptr),
-      WQ1Options(nullptr),
-      XLSOptions(nullptr),
+      WK1Options(FilterClassOf<TWK1Filter>()),
+      WQ1Options(FilterClassOf<TWQ1Filter>()),
+      XLSOptions(FilterClassOf<TXLSFilter>()),
       BMPOptions(nullptr),
       JPEGOptions(nullptr),
       PDFOptions(FilterClassOf<TPDFFilter>()) {}

@@ -8,7 +8,9 @@ constexpr double EngineUnitsPerPixel = 254.0 / 96.0;
 constexpr double Margin = 127; // 12.7 mm
 constexpr int PaperWidth = 2159, PaperHeight = 2794;
 
-double X(double px) { return Margin + px * EngineUnitsPerPixel; }
+double X(double px) {
+    return Margin + px * EngineUnitsPerPixel;
+}
 
 struct TFonts {
     TFontSpec Title{"Arial", 14, true};
@@ -35,6 +37,17 @@ void PageHeader(TReportExportFilter& f, const TFonts& fonts, const TSampleReport
 
 } // namespace
 
+std::array<std::string, 6> SampleVisitTexts(int i) {
+    const char* firsts[] = {"Ana", "José", "Mary-Kate", "O'Neil", "Zoë"};
+    const char* lasts[] = {"Smith", "Núñez", "Doe, Jr.", "O'Brien", "Ångström"};
+    char number[16], blue[16], date[16], time[16];
+    std::snprintf(number, sizeof number, "%05d", 1000 + i / 3);
+    std::snprintf(blue, sizeof blue, "NV%07d", 4000000 + i / 3);
+    std::snprintf(date, sizeof date, "11/%02d/2026", 1 + i % 30);
+    std::snprintf(time, sizeof time, "%02d:%02d:%02d", i % 24, (i * 7) % 60, (i * 13) % 60);
+    return {number, blue, firsts[i % 5], lasts[(i / 5) % 5], date, time};
+}
+
 int ExportSampleReport(TReportExportFilter& f, const TSampleReportShape& shape) {
     const TFonts fonts;
     const double headerHeight = 97 * EngineUnitsPerPixel;
@@ -49,17 +62,10 @@ int ExportSampleReport(TReportExportFilter& f, const TSampleReportShape& shape) 
         PageHeader(f, fonts, shape, ++page);
         y = Margin + headerHeight;
     };
-    const char* firsts[] = {"Ana", "José", "Mary-Kate", "O'Neil", "Zoë"};
-    const char* lasts[] = {"Smith", "Núñez", "Doe, Jr.", "O'Brien", "Ångström"};
     for (int i = 0; i < shape.Visits; ++i) {
         if (y + rowHeight > bottom)
             newPage();
-        char number[16], blue[16], date[16], time[16];
-        std::snprintf(number, sizeof number, "%05d", 1000 + i / 3);
-        std::snprintf(blue, sizeof blue, "NV%07d", 4000000 + i / 3);
-        std::snprintf(date, sizeof date, "11/%02d/2026", 1 + i % 30);
-        std::snprintf(time, sizeof time, "%02d:%02d:%02d", i % 24, (i * 7) % 60, (i * 13) % 60);
-        const std::string texts[] = {number, blue, firsts[i % 5], lasts[(i / 5) % 5], date, time};
+        const auto texts = SampleVisitTexts(i);
         const int lefts[] = {0, 65, 187, 271, 419, 515};
         for (int k = 0; k < 6; ++k)
             f.PlaceText(X(lefts[k]), y, fonts.Detail, clWhite, 0, texts[k]);

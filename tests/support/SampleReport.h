@@ -5,6 +5,8 @@
 // for looking at a filter's output in a real reader.
 #include "reportengine/ReportExportFilter.h"
 
+#include <array>
+
 struct TSampleReportShape {
     int Visits = 100;
     std::string ClubName = "Riverside Fitness & Spa";
@@ -12,3 +14,7 @@ struct TSampleReportShape {
 
 // Runs the whole call sequence of one export; returns the number of pages sent.
 int ExportSampleReport(TReportExportFilter& filter, const TSampleReportShape& shape = {});
+
+// The six texts of visit line i (0-based), left to right: member number, programme id,
+// first name, last name, visit date, visit time.
+std::array<std::string, 6> SampleVisitTexts(int i);

@@ -1,0 +1,45 @@
+#include "LotusWorksheetFilter.h"
+
+#include "filters/FilterHelpers.h"
+#include "filters/WorksheetRows.h"
+
+using namespace std::string_literals;
+
+namespace {
+const std::string BeginningOfFile = "\x00\x00\x02\x00"s;
+const std::string EndOfFile = "\x01\x00\x00\x00"s;
+const std::string LabelType = "\x0F\x00"s;
+// Format byte of a label cell: protected, special format, default.
+constexpr char LabelFormat = '\xFF';
+// The apostrophe prefix makes every label left-aligned.
+constexpr char LeftAlignedPrefix = '\'';
+// Format byte, column, row and prefix precede the text field; a WK1 label adds its
+// terminator, a WQ1 label its length byte, so the body is always this much longer.
+constexpr unsigned LabelOverhead = 7;
+} // namespace
+
+TLotusWorksheetFilter::TLotusWorksheetFilter(const std::string& fileName, std::uint16_t versionWord)
+    : TExportFilter(fileName), FVersionWord(versionWord) {}
+
+void TLotusWorksheetFilter::OpenOutput() {
+    TExportFilter::OpenOutput();
+    WriteText(BeginningOfFile + Word16(FVersionWord));
+}
+
+void TLotusWorksheetFilter::CloseOutput() {
+    WriteText(EndOfFile);
+    TExportFilter::CloseOutput();
+}
+
+void TLotusWorksheetFilter::WriteBand(const TReportBand& band) {
+    TExportFilter::WriteBand(band);
+    EnsureRowFits(BandCount, RowCapacity, DisplayName());
+    const std::string row = Word16(static_cast<unsigned>(BandCount));
+    unsigned column = 0;
+    for (const TReportItem* item : band) {
+        const std::string text = WorksheetLabelText(item->Text);
+        WriteText(LabelType + Word16(static_cast<unsigned>(text.size()) + LabelOverhead) +
+                  LabelFormat + Word16(column) + row + LeftAlignedPrefix + StoredText(text));
+        ++column;
+    }
+}

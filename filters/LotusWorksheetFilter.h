@@ -1,0 +1,27 @@
+#pragma once
+// The common writer of the Lotus 1-2-3 release 2 family of worksheets (WK1, WQ1): every
+// row of every page becomes one worksheet row of left-aligned labels, written straight
+// to the file as the rows are flushed. The members of the family differ only in the
+// version word of the first record and in how a label stores its text.
+#include "filters/ExportFilter.h"
+
+#include <cstdint>
+
+class TLotusWorksheetFilter : public TExportFilter {
+public:
+    // Rows 0 to 65535: the row field is 16 bits wide.
+    static constexpr std::int32_t RowCapacity = 65536;
+
+protected:
+    TLotusWorksheetFilter(const std::string& fileName, std::uint16_t versionWord);
+
+    void OpenOutput() override;
+    void CloseOutput() override;
+    void WriteBand(const TReportBand& band) override;
+
+    // The label's text field after the prefix, for label bytes of the prepared text.
+    virtual std::string StoredText(const std::string& text) const = 0;
+
+private:
+    std::uint16_t FVersionWord;
+};

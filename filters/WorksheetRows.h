@@ -1,0 +1,18 @@
+#pragma once
+// What the three worksheet formats share: how a report text becomes a label's bytes, and
+// the guard that keeps the report's rows within the format's row field.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+// The label bytes of a report text: each CR LF pair becomes one blank (a cell holds one
+// line), and the text is stored in Windows-1252.
+std::string WorksheetLabelText(std::string_view text);
+
+// "The report has more rows than a Lotus 123 File can hold (65536)."
+std::string TooManyRowsMessage(std::string_view formatName, std::int32_t rowCapacity);
+
+// Raises EExportError when row (counted from 0) lies beyond the format's capacity: a
+// larger row number would be cut off by readers or wrap around in the 16-bit row field
+// and overwrite earlier rows.
+void EnsureRowFits(std::int32_t row, std::int32_t rowCapacity, std::string_view formatName);
