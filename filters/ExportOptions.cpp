@@ -1,5 +1,7 @@
 #include "ExportOptions.h"
 
+#include "filters/BMPFilter.h"
+#include "filters/JPEGFilter.h"
 #include "reportengine/ReportFilterRegistry.h"
 
 namespace {
@@ -32,8 +34,8 @@ TExportOptions::TExportOptions()
       WK1Options(nullptr),
       WQ1Options(nullptr),
       XLSOptions(nullptr),
-      BMPOptions(nullptr),
-      JPEGOptions(nullptr),
+      BMPOptions(FilterClassOf<TBMPFilter>()),
+      JPEGOptions(FilterClassOf<TJPEGFilter>()),
       PDFOptions(nullptr) {}
 
 TExportOptions& ExportOptions() {
