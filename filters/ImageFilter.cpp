@@ -54,8 +54,7 @@ int MeasuredPixels(std::int32_t micrometres) {
     return PixelsToMicrometres(pixels + 1) == micrometres ? pixels + 1 : pixels;
 }
 
-} // namespace
-
+// The pixel rectangle of an item's text on the page image.
 TPixelRect ItemRectangle(const TReportItem& item) {
     const int width = MeasuredPixels(item.Width);
     const int height = MeasuredPixels(item.Height);
@@ -71,6 +70,8 @@ TPixelRect ItemRectangle(const TReportItem& item) {
     const int top = ToPixels(item.Top);
     return {left, top, left + width, top + height};
 }
+
+} // namespace
 
 TImageFilter::TImageFilter(const std::string& fileName, const TImageFilterOptions& options)
     : TExportFilter(fileName), FOptions(options) {}

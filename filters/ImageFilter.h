@@ -35,6 +35,3 @@ private:
     // at a time is held however long the report.
     std::unique_ptr<TPageCanvas> FPage;
 };
-
-// The pixel rectangle of an item's text on the page image.
-TPixelRect ItemRectangle(const TReportItem& item);
