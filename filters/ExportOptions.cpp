@@ -1,7 +1,9 @@
 #include "ExportOptions.h"
 
+#include "filters/BMPFilter.h"
 #include "filters/CSS2Filter.h"
 #include "filters/HTMLFilter.h"
+#include "filters/JPEGFilter.h"
 #include "filters/PDFFilter.h"
 #include "filters/RTFFilter.h"
 #include "filters/WK1Filter.h"
@@ -24,8 +26,6 @@ std::vector<TExportFilterOptions*> InRegistrationOrder(TExportOptions& o) {
 
 void TExportFilterOptions::SetEnabled(bool enabled) {
     FEnabled = enabled;
-    if (!FFilterClass)
-        return;
     if (enabled)
         ReportFilterRegistry().AddFilter(FFilterClass);
     else
@@ -39,8 +39,8 @@ TExportOptions::TExportOptions()
       WK1Options(FilterClassOf<TWK1Filter>()),
       WQ1Options(FilterClassOf<TWQ1Filter>()),
       XLSOptions(FilterClassOf<TXLSFilter>()),
-      BMPOptions(nullptr),
-      JPEGOptions(nullptr),
+      BMPOptions(FilterClassOf<TBMPFilter>()),
+      JPEGOptions(FilterClassOf<TJPEGFilter>()),
       PDFOptions(FilterClassOf<TPDFFilter>()) {}
 
 TExportOptions& ExportOptions() {

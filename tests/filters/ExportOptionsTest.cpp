@@ -43,4 +43,19 @@ TEST(ExportOptions, EnablingRegistersTheClassOnce) {
     EXPECT_EQ(ReportFilterRegistry().Entries().size(), before);
 }
 
+TEST(ExportOptions, TheNineFiltersAreListedInTheirFixedOrderAndRemovedAtTheEnd) {
+    RegisterExportFilters();
+    RegisterExportFilters(); // a second registration leaves one entry per class
+    std::vector<std::string> listed;
+    for (const TReportFilterEntry& entry : ReportFilterRegistry().Entries())
+        listed.push_back(entry.DialogText());
+    const std::vector<std::string> expected = {
+        "Lotus 123 File (*.WK1)", "Quattro File (*.WQ1)", "Excel File (*.XLS)",
+        "Bitmap File (*.BMP)",    "JPEG File (*.JPG)",    "RTF File (*.RTF)",
+        "HTML File (*.HTM)",      "CSS2 File (*.HTM)",    "Adobe PDF File (*.PDF)"};
+    EXPECT_EQ(listed, expected);
+    UnregisterExportFilters();
+    EXPECT_TRUE(ReportFilterRegistry().Entries().empty());
+}
+
 } // namespace

@@ -1,0 +1,139 @@
+#include "ImageFilter.h"
+
+#include "filters/ExportError.h"
+#include "filters/FilterHelpers.h"
+#include "filters/JPEGWriter.h"
+#include "filters/Units.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+namespace {
+
+int BitsPerPixel(TPixelFormat format) {
+    switch (format) {
+    case TPixelFormat::pf1bit:
+        return 1;
+    case TPixelFormat::pf4bit:
+        return 4;
+    case TPixelFormat::pf8bit:
+        return 8;
+    case TPixelFormat::pf15bit:
+        return 15;
+    case TPixelFormat::pf16bit:
+        return 16;
+    case TPixelFormat::pf24bit:
+        return 24;
+    case TPixelFormat::pf32bit:
+        return 32;
+    }
+    return 8;
+}
+
+TTextAlignment CanvasAlignment(std::uint8_t alignment) {
+    switch (alignment) {
+    case 1:
+        return TTextAlignment::Right;
+    case 2:
+        return TTextAlignment::Center;
+    default:
+        return TTextAlignment::Left;
+    }
+}
+
+[[noreturn]] void FileError(const std::string& imageFileName) {
+    throw EExportError("File Error: " + imageFileName);
+}
+
+// The pixel size that a measured size in micrometres came from. The way through
+// micrometres loses a pixel, and a rectangle one pixel short would cut off the last
+// column of the text, where these fonts put ink: a "0" would read as a "C".
+int MeasuredPixels(std::int32_t micrometres) {
+    const int pixels = ToPixels(micrometres);
+    return PixelsToMicrometres(pixels + 1) == micrometres ? pixels + 1 : pixels;
+}
+
+// The pixel rectangle of an item's text on the page image.
+TPixelRect ItemRectangle(const TReportItem& item) {
+    const int width = MeasuredPixels(item.Width);
+    const int height = MeasuredPixels(item.Height);
+    // Left is the item's anchor: the text's left edge, right edge or centre by its
+    // alignment. Measuring the rectangle from the anchor in every case would push right-
+    // aligned and centred texts off their place, and a right-aligned text at the right
+    // margin past the page's edge; so the rectangle is laid where the text belongs.
+    int left = ToPixels(item.Left);
+    if (item.Alignment == 1)
+        left -= width;
+    else if (item.Alignment == 2)
+        left -= width / 2;
+    const int top = ToPixels(item.Top);
+    return {left, top, left + width, top + height};
+}
+
+} // namespace
+
+TImageFilter::TImageFilter(const std::string& fileName, const TImageFilterOptions& options)
+    : TExportFilter(fileName), FOptions(options) {}
+
+void TImageFilter::OpenOutput() {
+    TExportFilter::OpenOutput();
+    GroupByRows = false;
+}
+
+void TImageFilter::CloseOutput() {
+    // The size on disk, not the bytes this filter wrote (none): when the chosen name is
+    // also a page's image name, the file now holds that image and must stay.
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(FFileName, error);
+    TExportFilter::CloseOutput();
+    if (!error && size == 0)
+        std::filesystem::remove(FFileName, error);
+}
+
+void TImageFilter::BeginPage() {
+    TExportFilter::BeginPage();
+    FPage = std::make_unique<TPageCanvas>(ToPixels(PaperWidth), ToPixels(PaperHeight),
+                                          BitsPerPixel(FOptions.PixelFormat));
+}
+
+void TImageFilter::WriteBand(const TReportBand& band) {
+    TExportFilter::WriteBand(band);
+    // In arrival order, so a later text is drawn over an earlier one as on the page.
+    TReportBand inArrivalOrder = band;
+    std::stable_sort(
+        inArrivalOrder.begin(), inArrivalOrder.end(),
+        [](const TReportItem* a, const TReportItem* b) { return a->Sequence < b->Sequence; });
+    for (const TReportItem* item : inArrivalOrder)
+        FPage->DrawText(ItemRectangle(*item), *item->Font, item->Text,
+                        CanvasAlignment(item->Alignment), item->BackgroundColor);
+}
+
+void TImageFilter::EndPage() {
+    SavePage(PageFileName());
+    FPage.reset();
+    TExportFilter::EndPage();
+}
+
+void TImageFilter::SaveAsBitmap(const std::string& imageFileName) const {
+    if (!FPage->SaveBitmap(imageFileName))
+        FileError(imageFileName);
+}
+
+void TImageFilter::SaveAsJPEG(const std::string& imageFileName) const {
+    if (!WriteJPEGFile(imageFileName, FPage->Width(), FPage->Height(), FPage->RgbPixels()))
+        FileError(imageFileName);
+}
+
+std::string TImageFilter::ChosenExtension() const {
+    return std::filesystem::path(FFileName).extension().string();
+}
+
+std::string TImageFilter::PageFileName() const {
+    const std::filesystem::path chosen = std::filesystem::absolute(FFileName);
+    if (FOptions.UseFileName)
+        return NumberedFileName(chosen.string(), PageNumber, true);
+    char name[16];
+    std::snprintf(name, sizeof name, "IMG%04d", PageNumber);
+    return (chosen.parent_path() / (name + ChosenExtension())).string();
+}

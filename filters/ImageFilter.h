@@ -1,0 +1,37 @@
+#pragma once
+// The common part of the page-image filters: every page that holds text is drawn into a
+// page-sized image at 96 pixels per inch and saved as an image file of its own, named
+// after the page number. The chosen file only marks the place and the name: it is
+// created empty and deleted at the end.
+#include "filters/ExportFilter.h"
+#include "filters/ExportOptions.h"
+#include "platform/PageCanvas.h"
+
+#include <memory>
+
+class TImageFilter : public TExportFilter {
+protected:
+    TImageFilter(const std::string& fileName, const TImageFilterOptions& options);
+
+    void OpenOutput() override;
+    void CloseOutput() override;
+    void BeginPage() override;
+    void WriteBand(const TReportBand& band) override;
+    void EndPage() override;
+
+    // Saves the finished page under imageFileName, in the filter's format.
+    virtual void SavePage(const std::string& imageFileName) = 0;
+    void SaveAsBitmap(const std::string& imageFileName) const;
+    void SaveAsJPEG(const std::string& imageFileName) const;
+
+    // The chosen file's extension with its dot, as the user typed it.
+    std::string ChosenExtension() const;
+
+private:
+    std::string PageFileName() const;
+
+    const TImageFilterOptions& FOptions;
+    // The page being drawn; it exists from BeginPage to EndPage only, so one page image
+    // at a time is held however long the report.
+    std::unique_ptr<TPageCanvas> FPage;
+};

@@ -1,0 +1,4 @@
+#include "JPEGFilter.h"
+
+TJPEGFilter::TJPEGFilter(const std::string& fileName)
+    : TImageFilter(fileName, ExportOptions().JPEGOptions) {}

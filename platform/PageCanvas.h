@@ -1,0 +1,54 @@
+#pragma once
+// A page image to draw report text into. It starts white, is drawn in full colour, and
+// takes its colour depth when it is saved or handed out, so every page comes out in the
+// depth asked for whatever the texts' colours.
+#include "platform/Fonts.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QImage;
+
+// Pixel edges: Left and Top inside, Right and Bottom just outside.
+struct TPixelRect {
+    int Left = 0;
+    int Top = 0;
+    int Right = 0;
+    int Bottom = 0;
+};
+
+enum class TTextAlignment { Left, Right, Center };
+
+class TPageCanvas {
+public:
+    // bitsPerPixel 1, 4 and 8 keep the page with a palette; anything deeper is full colour.
+    TPageCanvas(int width, int height, int bitsPerPixel);
+    ~TPageCanvas();
+    TPageCanvas(const TPageCanvas&) = delete;
+    TPageCanvas& operator=(const TPageCanvas&) = delete;
+
+    int Width() const;
+    int Height() const;
+
+    // Draws the text as one line in its font and colour, line breaks taking no room (as
+    // in the measurement), tabs expanded and "&" as itself, at the top of the rectangle, aligned in
+    // it and clipped to it. A background colour other than white is laid under the text.
+    void DrawText(const TPixelRect& rect, const TFontSpec& font, std::string_view utf8Text,
+                  TTextAlignment alignment, TColor backgroundColor);
+
+    // Writes the page as a Windows bitmap file at its colour depth (1, 4 or 8 bits with a
+    // palette, 24 bits otherwise); false when the file cannot be written.
+    bool SaveBitmap(const std::string& fileName) const;
+
+    // The page at its colour depth as 24-bit RGB: three bytes per pixel, rows from the top,
+    // no padding.
+    std::vector<std::uint8_t> RgbPixels() const;
+
+private:
+    QImage AtDepth() const;
+    std::unique_ptr<QImage> FImage;
+    int FBitsPerPixel;
+};
