@@ -16,6 +16,18 @@ constexpr std::int32_t PageMargin = 2500;
 // US Letter, which readers assume when the document gives no paper size.
 constexpr std::int32_t DefaultPaperWidth = 12240, DefaultPaperHeight = 15840;
 
+// A member's name may hold a backslash or a brace; written bare, it would start a control
+// word or a group and corrupt the rest of the document, so those three are escaped.
+std::string RtfText(const std::string& text) {
+    std::string escaped;
+    for (const char c : ToCp1252(text)) {
+        if (c == '\\' || c == '{' || c == '}')
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
 std::string RtfColorKey(TColor color) {
     const TColor rgb = ResolveColor(color);
     char key[16];
@@ -87,7 +99,7 @@ std::string TRTFFilter::ItemText(const TReportItem& item, bool tabbed) {
         controls += "\\b ";
     if (font.Underline)
         controls += "\\ul ";
-    return (tabbed ? "\\tab " : "") + controls + ToCp1252(item.Text) +
+    return (tabbed ? "\\tab " : "") + controls + RtfText(item.Text) +
            (controls.empty() ? "" : "\\plain ");
 }
 

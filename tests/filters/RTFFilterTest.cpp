@@ -184,6 +184,11 @@ TEST_F(RTFFilterTest, TextsAreWrittenInWindows1252) {
               "\\sl-239 Zo\xEB \x80\\par \\pard \r\n");
 }
 
+TEST_F(RTFFilterTest, BackslashesAndBracesInTextsAreEscaped) {
+    EXPECT_EQ(Body({{Tw(Margin), Tw(Margin), "a\\b{c}", &Times}}),
+              "\\sl-239 a\\\\b\\{c\\}\\par \\pard \r\n");
+}
+
 TEST_F(RTFFilterTest, NameAndExtension) {
     TRTFFilter filter("");
     EXPECT_EQ(filter.DisplayName(), "RTF File");
