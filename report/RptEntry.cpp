@@ -124,9 +124,12 @@ void TfrmRptEntry::CreateControls() {
     btnPrint = MakeButton(this, "Print", {87, 280, 75, 25}, PrintGlyph());
     BitBtn1 = MakeButton(this, "Export", {175, 280, 75, 25}, ExportGlyph());
     btnCancel = MakeButton(this, "Cancel", {263, 280, 75, 25});
-    connect(btnPreview, &QPushButton::clicked, this, [this] { RunHandler([this] { btnPreviewClick(); }); });
-    connect(btnPrint, &QPushButton::clicked, this, [this] { RunHandler([this] { btnPrintClick(); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { RunHandler([this] { BitBtn1Click(); }); });
+    connect(btnPreview, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { btnPreviewClick(); }); });
+    connect(btnPrint, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { btnPrintClick(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { BitBtn1Click(); }); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, btnCancel, &QPushButton::click);
@@ -138,9 +141,9 @@ void TfrmRptEntry::CreateControls() {
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
 
     const std::pair<QWidget*, const char*> names[] = {
-        {Label1, "Label1"}, {lblTitle, "lblTitle"},     {Range, "Range"},
-        {Label2, "Label2"}, {SDate, "SDate"},           {Label3, "Label3"},
-        {EDate, "EDate"},   {btnPreview, "btnPreview"}, {btnPrint, "btnPrint"},
+        {Label1, "Label1"},   {lblTitle, "lblTitle"},     {Range, "Range"},
+        {Label2, "Label2"},   {SDate, "SDate"},           {Label3, "Label3"},
+        {EDate, "EDate"},     {btnPreview, "btnPreview"}, {btnPrint, "btnPrint"},
         {BitBtn1, "BitBtn1"}, {btnCancel, "btnCancel"}};
     for (const auto& [control, name] : names)
         control->setObjectName(name);

@@ -65,7 +65,9 @@ protected:
                                [] { Log().push_back("unit 1 finalized"); }});
         FPlan.Units.push_back({[] { Log().push_back("unit 2 initialized"); },
                                [] { Log().push_back("unit 2 finalized"); }});
-        FPlan.CreateToolsModule = [] { return TModulePtr(CreateDataModule<TLoggingToolsModule>()); };
+        FPlan.CreateToolsModule = [] {
+            return TModulePtr(CreateDataModule<TLoggingToolsModule>());
+        };
         FPlan.CreateBaseModule = [] { return TModulePtr(CreateDataModule<TLoggingBaseModule>()); };
         FPlan.CreateMainWindow = [] { return new TSelfClosingWindow; };
         // A regression must fail, not hang.
@@ -117,10 +119,12 @@ TEST_F(ApplicationShellTest, AnErrorInACreationHandlerIsShownAndStartUpGoesOn) {
     EXPECT_EQ(FUI.Script.Boxes[0].Kind, TBoxKind::Error);
     EXPECT_EQ(FUI.Script.Boxes[0].Text, "The configuration directory is missing.");
     const std::vector<std::string> expected = {
-        "unit 1 initialized",     "unit 2 initialized",    "application created",
-        "tools module creation begins", "base module created", "main window created",
-        "main window shown",      "main window destroyed", "base module destroyed",
-        "tools module destroyed", "unit 2 finalized",      "unit 1 finalized"};
+        "unit 1 initialized",    "unit 2 initialized",
+        "application created",   "tools module creation begins",
+        "base module created",   "main window created",
+        "main window shown",     "main window destroyed",
+        "base module destroyed", "tools module destroyed",
+        "unit 2 finalized",      "unit 1 finalized"};
     EXPECT_EQ(Log(), expected);
 }
 

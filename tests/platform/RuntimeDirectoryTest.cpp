@@ -23,7 +23,8 @@ TEST(RuntimeDirectory, FallsBackToAPrivateDirectoryUnderTemp) {
     TTempDir open;
     chmod(open.Path().c_str(), 0755);
     TScopedEnv tmpdir("TMPDIR", tmp.Path().string());
-    for (const std::string& xdg : {std::string(""), open.Path().string(), std::string("relative")}) {
+    for (const std::string& xdg :
+         {std::string(""), open.Path().string(), std::string("relative")}) {
         TScopedEnv env("XDG_RUNTIME_DIR", xdg);
         EXPECT_EQ(UserRuntimeDirectory(), Fallback(tmp)) << xdg;
         struct stat info {};

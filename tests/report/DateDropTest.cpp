@@ -1,5 +1,5 @@
-#include "platform/Clock.h"
 #include "report/DateDrop.h"
+#include "platform/Clock.h"
 
 #include <QSignalSpy>
 #include <QTest>

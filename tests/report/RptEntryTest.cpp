@@ -1,9 +1,9 @@
+#include "report/RptEntry.h"
 #include "config/DateHelpers.h"
 #include "platform/Clock.h"
 #include "platform/RegionalSettings.h"
 #include "platform/ScriptedUserInterface.h"
 #include "report/DateDrop.h"
-#include "report/RptEntry.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -74,7 +74,11 @@ TEST_F(RptEntryTest, LaysOutTheDialog) {
         int PixelSize;
     } controls[] = {
         {FForm->Label1, {45, 11, 243, 20}, "Vitalstep Usage Report", true, 16},
-        {FForm->lblTitle, {18, 44, 295, 16}, "Select the date range for the Usage report.", true, 13},
+        {FForm->lblTitle,
+         {18, 44, 295, 16},
+         "Select the date range for the Usage report.",
+         true,
+         13},
         {FForm->Range, {12, 68, 321, 97}, "Report Range", true, 11},
         {FForm->Label2, {12, 184, 59, 13}, "From Date", true, 11},
         {FForm->SDate, {75, 180, 97, 21}, "", false, 11},
@@ -130,9 +134,8 @@ TEST_F(RptEntryTest, TabsThroughTheControlsInOrderAndEscCancels) {
     QApplication::setActiveWindow(FForm);
     ASSERT_TRUE(QTest::qWaitForWindowActive(FForm));
     FForm->btnPreview->setFocus();
-    const QWidget* expected[] = {FForm->btnPrint,       FForm->btnCancel,
-                                 FForm->RangeItems[0],  FForm->SDate,
-                                 FForm->EDate,  FForm->BitBtn1,
+    const QWidget* expected[] = {FForm->btnPrint,  FForm->btnCancel, FForm->RangeItems[0],
+                                 FForm->SDate,     FForm->EDate,     FForm->BitBtn1,
                                  FForm->btnPreview};
     for (const QWidget* next : expected) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -226,7 +229,7 @@ TEST_F(RptEntryTest, TypingADateClearsTheRangeAndAClickRestoresIt) {
 
 TEST_F(RptEntryTest, ClickingTheChosenItemAgainChangesNothing) {
     ClickRange(TfrmRptEntry::riThisMonth);
-    FForm->SDate->SetText("3/5/2024"); // clears the choice...
+    FForm->SDate->SetText("3/5/2024");     // clears the choice...
     ClickRange(TfrmRptEntry::riThisMonth); // ...so this is a new choice
     EXPECT_EQ(FForm->SDate->Text(), "3/1/2024");
     ClickRange(TfrmRptEntry::riThisMonth);
@@ -239,7 +242,7 @@ TEST_F(RptEntryTest, InvalidDatesWarnAndRunNoReport) {
         const char* From;
         const char* To;
     } cases[] = {
-        {"", "3/11/2024"},          {"abc", "3/11/2024"},     {"3/11/2024", ""},
+        {"", "3/11/2024"},          {"abc", "3/11/2024"},       {"3/11/2024", ""},
         {"3/11/2024", "2/30/2024"}, {"3/11/2024", "3/10/2024"}, {"12/31/49", "1/1/50"},
     };
     for (QPushButton* button : {FForm->btnPreview, FForm->btnPrint}) {
