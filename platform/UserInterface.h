@@ -15,7 +15,7 @@ enum class TBoxKind {
 
 struct TSaveFileRequest {
     std::string Title;
-    std::string FileName;             // preset file name, may be empty
+    std::string FileName;            // preset file name, may be empty
     std::vector<std::string> Filters; // "Name (*.EXT)" entries; empty means no filter
     int FilterIndex = 0;              // the preset entry
     std::string DefaultExtension;     // appended when the typed name has none; empty: none
