@@ -21,6 +21,8 @@ struct TReportGraphic {
     double Width = 0;  // engine units
     double Height = 0; // engine units
     TColor Color = clBlack;
+
+    bool operator==(const TReportGraphic&) const = default;
 };
 
 class TReportExportFilter {
