@@ -2,8 +2,8 @@
 
 template <typename TItem, typename... TArgs>
 TItem& TBand::Add(double left, double top, double width, double height, TArgs&&... args) {
-    auto item = std::make_unique<TItem>(left, top, width, height, FItemFont,
-                                        std::forward<TArgs>(args)...);
+    auto item =
+        std::make_unique<TItem>(left, top, width, height, FItemFont, std::forward<TArgs>(args)...);
     TItem& result = *item;
     FItems.push_back(std::move(item));
     return result;

@@ -6,8 +6,8 @@
 // ("mm/dd/yyyy", "hh:mm:ss"; "/" and ":" write the regional separators).
 class TReportDataField : public TBandItem {
 public:
-    TReportDataField(double left, double top, double width, double height,
-                     const TFontSpec& font, std::string fieldName)
+    TReportDataField(double left, double top, double width, double height, const TFontSpec& font,
+                     std::string fieldName)
         : TBandItem(left, top, width, height, font), FieldName(std::move(fieldName)) {}
     std::string FieldName;
     std::string DisplayFormat;

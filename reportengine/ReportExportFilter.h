@@ -70,7 +70,6 @@ std::unique_ptr<TReportExportFilter> ConstructFilter(const std::string& fileName
 }
 
 // The class of TFilter, as the registry knows it.
-template <typename TFilter>
-TReportExportFilterClass FilterClassOf() {
+template <typename TFilter> TReportExportFilterClass FilterClassOf() {
     return &ConstructFilter<TFilter>;
 }

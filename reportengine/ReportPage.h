@@ -25,9 +25,9 @@ struct TReportText {
 };
 
 struct TReportPage {
-    int Number = 0; // 1 for the first page
+    int Number = 0;                       // 1 for the first page
     std::vector<TReportGraphic> Graphics; // band backgrounds and rules, beneath the texts
-    std::vector<TReportText> Texts;        // in printing order
+    std::vector<TReportText> Texts;       // in printing order
 
     void Clear();
 };

@@ -1,6 +1,6 @@
+#include "reportengine/NativeReportFile.h"
 #include "MemoryDataSet.h"
 #include "SampleReport.h"
-#include "reportengine/NativeReportFile.h"
 #include "reportengine/ReportDocument.h"
 #include "reportengine/ReportError.h"
 #include "reportengine/ReportGenerator.h"
@@ -18,7 +18,8 @@ struct TNativeFixture : ::testing::Test {
         Data.AddRow({std::string("99999"), std::string(""), std::string("Ren\xC3\xA9"),
                      std::string("Zo\xC3\xAB \xE2\x82\xAC"), 46000.25});
         Sample.Report.DataSet = &Data;
-        TReportLabel& note = Sample.Report.Band(TBandKind::Summary)->AddLabel(0, 0, 200, 40, "a\r\nb");
+        TReportLabel& note =
+            Sample.Report.Band(TBandKind::Summary)->AddLabel(0, 0, 200, 40, "a\r\nb");
         note.Color = 0x00CCFFFF;
         note.Font.Italic = note.Font.Underline = true;
         note.Font.Color = 0x000000FF;
@@ -92,8 +93,7 @@ TEST_F(TNativeFixture, RefusesWhatItCannotRead) {
         }
     }
     TReportDocument opened;
-    EXPECT_THROW(TNativeReportReader((Dir / "missing.vsr").string()).Produce(opened),
-                 EReportError);
+    EXPECT_THROW(TNativeReportReader((Dir / "missing.vsr").string()).Produce(opened), EReportError);
 }
 
 // A save that fails halfway leaves the file it would have replaced as it was.

@@ -28,8 +28,8 @@ public:
     std::string DefaultExtension() const override { return "REC"; }
 
     void BeginExport(int paperWidth, int paperHeight, const TFontSpec& font) override {
-        Call("BeginExport " + std::to_string(paperWidth) + " " + std::to_string(paperHeight) +
-             " " + font.Name);
+        Call("BeginExport " + std::to_string(paperWidth) + " " + std::to_string(paperHeight) + " " +
+             font.Name);
         FActive = true;
     }
     void ClosePage() override {

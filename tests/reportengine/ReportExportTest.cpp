@@ -1,8 +1,8 @@
+#include "reportengine/ReportExport.h"
 #include "MemoryDataSet.h"
 #include "RecordingFilter.h"
 #include "SampleReport.h"
 #include "reportengine/ReportDocument.h"
-#include "reportengine/ReportExport.h"
 #include "reportengine/ReportGenerator.h"
 
 #include <algorithm>
@@ -61,8 +61,8 @@ TEST_F(TExportFixture, FilterReceivesPagesInTheEngineCallSequence) {
         ++lineIndex;
     EXPECT_EQ(texts[lineIndex + 1].Text, "second");
     EXPECT_GT(texts[lineIndex + 1].Y, texts[lineIndex].Y);
-    const auto firstRow = std::find_if(texts.begin(), texts.end(),
-                                       [](const auto& t) { return t.Text == "10001"; });
+    const auto firstRow =
+        std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.Text == "10001"; });
     ASSERT_NE(firstRow, texts.end());
     EXPECT_NEAR(firstRow->X, Margin, 1e-9);
     EXPECT_NEAR(firstRow->Y, Margin + PixelsToUnits(97), 1e-9);
@@ -98,8 +98,7 @@ TEST_F(TExportFixture, AFailingCallEndsTheExportAndReachesTheCaller) {
     const std::vector<std::string> all = ExpectedCalls(preview);
     // Fail at BeginExport, at a text of the first page, at the ClosePage that flushes the
     // first page, and at the last ClosePage.
-    const size_t secondClose =
-        std::find(all.begin() + 2, all.end(), "ClosePage") - all.begin() + 1;
+    const size_t secondClose = std::find(all.begin() + 2, all.end(), "ClosePage") - all.begin() + 1;
     for (const size_t failing : {size_t{1}, size_t{10}, secondClose, all.size() - 1}) {
         TRecordingFilter filter("out.rec");
         filter.ThrowAtCall = static_cast<int>(failing);

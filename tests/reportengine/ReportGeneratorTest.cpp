@@ -1,10 +1,10 @@
+#include "reportengine/ReportGenerator.h"
 #include "MemoryDataSet.h"
 #include "SampleReport.h"
 #include "platform/Clock.h"
 #include "platform/RegionalSettings.h"
 #include "reportengine/ReportDocument.h"
 #include "reportengine/ReportError.h"
-#include "reportengine/ReportGenerator.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -39,6 +39,7 @@ struct TPaginationCase {
     int Rows;
     std::vector<int> RowsPerPage; // the summary follows the last detail
     int SummaryPage;
+    friend void PrintTo(const TPaginationCase& c, std::ostream* out) { *out << c.Rows << " rows"; }
 };
 
 class Pagination : public ::testing::TestWithParam<TPaginationCase> {};
@@ -80,8 +81,7 @@ TEST_P(Pagination, FillsPagesAndPlacesTheSummaryAfterTheLastRow) {
 }
 
 INSTANTIATE_TEST_SUITE_P(RowCounts, Pagination,
-                         ::testing::Values(TPaginationCase{1, {1}, 1},
-                                           TPaginationCase{45, {45}, 1},
+                         ::testing::Values(TPaginationCase{1, {1}, 1}, TPaginationCase{45, {45}, 1},
                                            TPaginationCase{46, {46, 0}, 2},
                                            TPaginationCase{47, {47, 0}, 2},
                                            TPaginationCase{48, {47, 1}, 2},

@@ -1,3 +1,4 @@
+#include "reportengine/ReportSave.h"
 #include "MemoryDataSet.h"
 #include "RecordingFilter.h"
 #include "SampleReport.h"
@@ -6,7 +7,6 @@
 #include "reportengine/ReportDocument.h"
 #include "reportengine/ReportFilterRegistry.h"
 #include "reportengine/ReportGenerator.h"
-#include "reportengine/ReportSave.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

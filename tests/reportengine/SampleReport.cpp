@@ -44,14 +44,18 @@ TSampleReport::TSampleReport() {
     centred(24, "Vitalstep Member Attendance Report");
     DateLine = centred(48, "For 11/01/26 through 11/30/26");
     auto rightAligned = [&](double top, TSysDataKind kind, std::string text) {
-        TReportSysData& item = header.AddSysData(0, Px(top), Px(720), Px(17), kind, std::move(text));
+        TReportSysData& item =
+            header.AddSysData(0, Px(top), Px(720), Px(17), kind, std::move(text));
         item.Alignment = TTextAlignment::Right;
         item.AutoSize = true;
     };
     rightAligned(0, TSysDataKind::PageNumber, "Page ");
     rightAligned(20, TSysDataKind::Date, "Printed ");
-    const std::pair<double, const char*> headings[] = {
-        {0, "Mbr #"}, {65, "Norvanta ID "}, {186, "Name"}, {418, "Visit Date"}, {514, "Visit Time"}};
+    const std::pair<double, const char*> headings[] = {{0, "Mbr #"},
+                                                       {65, "Norvanta ID "},
+                                                       {186, "Name"},
+                                                       {418, "Visit Date"},
+                                                       {514, "Visit Time"}};
     for (const auto& [left, caption] : headings) {
         TReportLabel& heading = header.AddLabel(Px(left), Px(79), Px(60), Px(15), caption);
         heading.AutoSize = true;
@@ -67,8 +71,10 @@ TSampleReport::TSampleReport() {
         bool AutoSize;
         const char* Format;
     };
-    const TColumn columns[] = {{"MemberNo", 0, 52, false, ""},   {"blue", 65, 107, false, ""},
-                               {"FirstName", 187, 73, false, ""}, {"LastName", 271, 100, true, ""},
+    const TColumn columns[] = {{"MemberNo", 0, 52, false, ""},
+                               {"blue", 65, 107, false, ""},
+                               {"FirstName", 187, 73, false, ""},
+                               {"LastName", 271, 100, true, ""},
                                {"Timestamp", 419, 80, true, "mm/dd/yyyy"},
                                {"Timestamp", 515, 80, true, "hh:mm:ss"}};
     for (const TColumn& column : columns) {
@@ -83,7 +89,9 @@ TSampleReport::TSampleReport() {
     Total = &summary.AddLabel(Px(303), Px(12), Px(100), Px(17), "Total Visits  ");
     Total->AutoSize = true;
     Total->Font = Arial(9);
-    summary.BeforePrint = [this](bool&) { Total->Caption = "Total Visits  " + std::to_string(VisitCount); };
+    summary.BeforePrint = [this](bool&) {
+        Total->Caption = "Total Visits  " + std::to_string(VisitCount);
+    };
 }
 
 TMemoryDataSet MakeVisitDataSet() {
@@ -91,10 +99,11 @@ TMemoryDataSet MakeVisitDataSet() {
 }
 
 void AddVisits(TMemoryDataSet& data, int rows) {
-    static const char* const firstNames[] = {"Margaret", "Harold", "Evelyn", "Walter", "Dorothy",
-                                             "Eugene", "Beatrice", "Clarence"};
-    static const char* const lastNames[] = {"Okonkwo-Lindqvist", "Baker", "Nguyen", "Schmidt",
-                                            "Rossi", "Kowalczyk", "Hernandez", "O'Brien"};
+    static const char* const firstNames[] = {"Margaret", "Harold", "Evelyn",   "Walter",
+                                             "Dorothy",  "Eugene", "Beatrice", "Clarence"};
+    static const char* const lastNames[] = {"Okonkwo-Lindqvist", "Baker",  "Nguyen",
+                                            "Schmidt",           "Rossi",  "Kowalczyk",
+                                            "Hernandez",         "O'Brien"};
     for (int i = 0; i < rows; ++i) {
         TDateTime day = 0;
         TryEncodeDate(2026, 11, 1 + i % 30, day);
