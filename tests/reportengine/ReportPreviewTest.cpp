@@ -226,7 +226,7 @@ TEST_F(TPreviewFixture, CancellingThePrintDialogPrintsNothing) {
 }
 
 // Reads the printed file back with poppler, when it is installed.
-TEST_F(TPreviewFixture, PrintsEveryPageOnLetterPaper) {
+TEST_F(TPreviewFixture, PrintsEveryPageOnLetterPaperThroughTheDialog) {
     const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
     const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
     if (pdfinfo.isEmpty() || pdftotext.isEmpty())
@@ -234,8 +234,17 @@ TEST_F(TPreviewFixture, PrintsEveryPageOnLetterPaper) {
     const QString file = QString::fromStdString((Dir / "printed.pdf").string());
     TReportPrinter printer(Sample.Report.Title, Sample.Report.Page.PaperWidth(),
                            Sample.Report.Page.PaperHeight());
+    // Through the print dialog, as a user printing to a file would.
     printer.Printer().setOutputFormat(QPrinter::PdfFormat);
     printer.Printer().setOutputFileName(file);
+    {
+        TModalWatchdog watchdog([](QWidget* modal) {
+            QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
+        });
+        ASSERT_TRUE(printer.Setup(nullptr));
+    }
+    EXPECT_EQ(printer.Printer().copyCount(), 1);
+    EXPECT_EQ(printer.Printer().pageLayout().pageSize().id(), QPageSize::Letter);
     TReportGenerator generator(Sample.Report);
     printer.Print(generator);
 
