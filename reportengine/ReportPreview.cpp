@@ -168,6 +168,8 @@ double TReportPreview::Zoom() const {
 }
 
 QString TReportPreview::PageText() const {
+    if (PageCount() == 0)
+        return "No pages";
     return QString("Page %1 of %2").arg(FCurrent).arg(PageCount());
 }
 

@@ -55,7 +55,7 @@ TEST_F(TExportFixture, FilterReceivesPagesInTheEngineCallSequence) {
     EXPECT_EQ(texts[3].Text, "Page 1");
     EXPECT_EQ(texts[3].Alignment, 1);
     EXPECT_DOUBLE_EQ(texts[3].X, Margin + 1905); // the right edge
-    EXPECT_TRUE(texts[3].Font->Name == "Arial" && texts[3].Font->Size == 10);
+    EXPECT_TRUE(texts[3].FontCopy.Name == "Arial" && texts[3].FontCopy.Size == 10);
     int lineIndex = 0;
     while (texts[lineIndex].Text != "first")
         ++lineIndex;

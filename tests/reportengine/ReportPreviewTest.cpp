@@ -108,6 +108,19 @@ TEST_F(TPreviewFixture, OpensFittedAndPagesWithTheKeyboard) {
     EXPECT_EQ(Sample.Passes, 1);
 }
 
+TEST(ReportPreview, ReportWithoutPages) {
+    TSampleReport sample;
+    TMemoryDataSet data = MakeVisitDataSet();
+    sample.Report.DataSet = &data; // no rows, and not printed when empty
+    TReportPreview preview(sample.Report);
+    EXPECT_EQ(preview.PageCount(), 0);
+    EXPECT_EQ(preview.CurrentPage(), 0);
+    EXPECT_EQ(preview.PageText(), "No pages");
+    preview.NextPage();
+    preview.LastPage();
+    EXPECT_EQ(preview.CurrentPage(), 0);
+}
+
 TEST_F(TPreviewFixture, EscapeClosesTheModalPreview) {
     TModalWatchdog watchdog([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
     PreviewReport(Sample.Report);
