@@ -28,3 +28,13 @@ std::optional<TSaveFileAnswer> TScriptedUserInterface::AskSaveFileName(
     SaveAnswers.pop_front();
     return answer;
 }
+
+std::optional<std::string> TScriptedUserInterface::AskOpenFileName(
+    const TOpenFileRequest& request) {
+    OpenRequests.push_back(request);
+    if (OpenAnswers.empty())
+        throw std::logic_error("unexpected open dialog: " + request.Title);
+    std::optional<std::string> answer = OpenAnswers.front();
+    OpenAnswers.pop_front();
+    return answer;
+}

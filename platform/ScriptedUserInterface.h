@@ -26,12 +26,15 @@ public:
     std::vector<std::string> PromptLabels;
     std::deque<std::optional<TSaveFileAnswer>> SaveAnswers;
     std::vector<TSaveFileRequest> SaveRequests;
+    std::deque<std::optional<std::string>> OpenAnswers; // nullopt answers Cancel
+    std::vector<TOpenFileRequest> OpenRequests;
     int TerminationRequests = 0;
 
     void ShowBox(TBoxKind kind, const std::string& caption, const std::string& text) override;
     bool PromptText(const std::string& caption, const std::string& label, int maxLength,
                     std::string& value) override;
     std::optional<TSaveFileAnswer> AskSaveFileName(const TSaveFileRequest& request) override;
+    std::optional<std::string> AskOpenFileName(const TOpenFileRequest& request) override;
     void RequestTermination() override { ++TerminationRequests; }
     [[noreturn]] void TerminateNow(int exitCode) override { throw ETerminated(exitCode); }
 };

@@ -27,6 +27,11 @@ struct TSaveFileAnswer {
     int FilterIndex = 0;
 };
 
+struct TOpenFileRequest {
+    std::string Title;
+    std::vector<std::string> Filters; // "Name (*.EXT)" entries; empty means no filter
+};
+
 class TUserInterface {
 public:
     virtual ~TUserInterface() = default;
@@ -35,6 +40,11 @@ public:
     virtual bool PromptText(const std::string& caption, const std::string& label, int maxLength,
                             std::string& value) = 0;
     virtual std::optional<TSaveFileAnswer> AskSaveFileName(const TSaveFileRequest& request) = 0;
+    // The name of an existing file to open; nullopt when cancelled. Without a window
+    // system there is nobody to ask, so the default answers Cancel.
+    virtual std::optional<std::string> AskOpenFileName(const TOpenFileRequest&) {
+        return std::nullopt;
+    }
     // Ends the run as soon as the message loop gets control again.
     virtual void RequestTermination() = 0;
     // Ends the process at once, without the normal shutdown.

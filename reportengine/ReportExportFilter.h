@@ -21,6 +21,8 @@ struct TReportGraphic {
     double Width = 0;  // engine units
     double Height = 0; // engine units
     TColor Color = clBlack;
+
+    bool operator==(const TReportGraphic&) const = default;
 };
 
 class TReportExportFilter {
@@ -68,7 +70,6 @@ std::unique_ptr<TReportExportFilter> ConstructFilter(const std::string& fileName
 }
 
 // The class of TFilter, as the registry knows it.
-template <typename TFilter>
-TReportExportFilterClass FilterClassOf() {
+template <typename TFilter> TReportExportFilterClass FilterClassOf() {
     return &ConstructFilter<TFilter>;
 }

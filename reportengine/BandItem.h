@@ -1,0 +1,41 @@
+#pragma once
+// What a band prints: texts placed in a box relative to the band's top-left corner.
+#include "ReportDataSet.h"
+#include "platform/Fonts.h"
+
+#include <string>
+
+// The values match the alignment codes the export filters receive.
+enum class TTextAlignment : unsigned char { Left = 0, Right = 1, Center = 2 };
+
+// What an item may look at while its band is printed.
+struct TPrintContext {
+    int PageNumber = 0;
+    const TReportDataSet* DataSet = nullptr; // nullptr when the report has none
+};
+
+class TBandItem {
+public:
+    TBandItem(double left, double top, double width, double height, const TFontSpec& font)
+        : Left(left), Top(top), Width(width), Height(height), Font(font) {}
+    virtual ~TBandItem() = default;
+    TBandItem(const TBandItem&) = delete;
+    TBandItem& operator=(const TBandItem&) = delete;
+
+    // Engine units from the band's top-left corner.
+    double Left;
+    double Top;
+    double Width;
+    double Height;
+    // A fixed item cuts its text at its box; an auto-size item grows with its text away
+    // from the edge its alignment names (the left edge, the right edge or the centre).
+    bool AutoSize = false;
+    TTextAlignment Alignment = TTextAlignment::Left;
+    TFontSpec Font;
+    TColor Color = clWhite; // background; white means none
+
+    virtual std::string PrintText(const TPrintContext& context) const = 0;
+    // The x the text is anchored at, from the band's left edge: the box's left edge,
+    // right edge or centre, as the alignment says.
+    double AnchorX() const;
+};

@@ -1,0 +1,122 @@
+#include "reportengine/ReportExport.h"
+#include "MemoryDataSet.h"
+#include "RecordingFilter.h"
+#include "SampleReport.h"
+#include "reportengine/ReportDocument.h"
+#include "reportengine/ReportGenerator.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+
+namespace {
+
+const double Margin = 127;
+
+struct TExportFixture : ::testing::Test {
+    TExportFixture() {
+        AddVisits(Data, 48); // two pages: 47 lines, then one line and the summary
+        Sample.Report.DataSet = &Data;
+        // One label of two lines on every page.
+        Sample.Report.Band(TBandKind::PageHeader)->AddLabel(0, 0, 100, 40, "first\r\nsecond");
+    }
+    TSampleReport Sample;
+    TMemoryDataSet Data = MakeVisitDataSet();
+};
+
+std::vector<std::string> ExpectedCalls(const TReportDocument& document) {
+    std::vector<std::string> calls{"BeginExport 2159 2794 Arial"};
+    for (const TReportPage& page : document.Pages()) {
+        calls.insert(calls.end(), {"ClosePage", "OpenPage"});
+        calls.insert(calls.end(), page.Graphics.size(), "PlaceBandGraphic");
+        calls.insert(calls.end(), page.Texts.size(), "PlaceText");
+    }
+    calls.insert(calls.end(), {"ClosePage", "EndExport"});
+    return calls;
+}
+
+TEST_F(TExportFixture, FilterReceivesPagesInTheEngineCallSequence) {
+    TReportDocument preview;
+    TReportGenerator(Sample.Report).Produce(preview);
+    ASSERT_EQ(preview.PageCount(), 2);
+
+    TRecordingFilter filter("out.rec");
+    ExportReport(Sample.Report, filter);
+    EXPECT_EQ(filter.Calls, ExpectedCalls(preview));
+    EXPECT_FALSE(filter.FontsChanged);
+    EXPECT_FALSE(filter.Active());
+
+    // Each text line arrives once, in printing order, at its place in engine units.
+    const auto& texts = filter.Texts;
+    ASSERT_EQ(texts.size(), preview.Pages()[0].Texts.size() + preview.Pages()[1].Texts.size());
+    EXPECT_EQ(texts[0].Text, "Sample Fitness Club");
+    EXPECT_EQ(texts[0].Alignment, 2);
+    EXPECT_DOUBLE_EQ(texts[0].X, Margin + 952.5); // the centre of 720 pixels
+    EXPECT_DOUBLE_EQ(texts[0].Y, Margin);
+    EXPECT_EQ(texts[3].Text, "Page 1");
+    EXPECT_EQ(texts[3].Alignment, 1);
+    EXPECT_DOUBLE_EQ(texts[3].X, Margin + 1905); // the right edge
+    EXPECT_TRUE(texts[3].FontCopy.Name == "Arial" && texts[3].FontCopy.Size == 10);
+    int lineIndex = 0;
+    while (texts[lineIndex].Text != "first")
+        ++lineIndex;
+    EXPECT_EQ(texts[lineIndex + 1].Text, "second");
+    EXPECT_GT(texts[lineIndex + 1].Y, texts[lineIndex].Y);
+    const auto firstRow =
+        std::find_if(texts.begin(), texts.end(), [](const auto& t) { return t.Text == "10001"; });
+    ASSERT_NE(firstRow, texts.end());
+    EXPECT_NEAR(firstRow->X, Margin, 1e-9);
+    EXPECT_NEAR(firstRow->Y, Margin + PixelsToUnits(97), 1e-9);
+    EXPECT_EQ(texts.back().Text, "Total Visits  48");
+    EXPECT_NEAR(texts.back().X, Margin + PixelsToUnits(303), 1e-9);
+    // A second export passes over the data again and counts afresh.
+    TRecordingFilter again("again.rec");
+    ExportReport(Sample.Report, again);
+    EXPECT_EQ(again.Texts.back().Text, "Total Visits  48");
+}
+
+TEST_F(TExportFixture, StoredPagesExportLikeAFreshGeneration) {
+    TReportDocument preview;
+    TReportGenerator(Sample.Report).Produce(preview);
+    TRecordingFilter fromDocument("a.rec");
+    ExportReport(preview, fromDocument);
+    TRecordingFilter fromReport("b.rec");
+    ExportReport(Sample.Report, fromReport);
+    EXPECT_EQ(fromDocument.Calls, fromReport.Calls);
+    ASSERT_EQ(fromDocument.Texts.size(), fromReport.Texts.size());
+    for (size_t i = 0; i < fromDocument.Texts.size(); ++i) {
+        EXPECT_EQ(fromDocument.Texts[i].Text, fromReport.Texts[i].Text);
+        EXPECT_EQ(fromDocument.Texts[i].X, fromReport.Texts[i].X);
+        EXPECT_EQ(fromDocument.Texts[i].Y, fromReport.Texts[i].Y);
+        EXPECT_EQ(fromDocument.Texts[i].FontCopy, fromReport.Texts[i].FontCopy);
+    }
+    EXPECT_FALSE(fromDocument.FontsChanged);
+}
+
+TEST_F(TExportFixture, AFailingCallEndsTheExportAndReachesTheCaller) {
+    TReportDocument preview;
+    TReportGenerator(Sample.Report).Produce(preview);
+    const std::vector<std::string> all = ExpectedCalls(preview);
+    // Fail at BeginExport, at a text of the first page, at the ClosePage that flushes the
+    // first page, and at the last ClosePage.
+    const size_t secondClose = std::find(all.begin() + 2, all.end(), "ClosePage") - all.begin() + 1;
+    for (const size_t failing : {size_t{1}, size_t{10}, secondClose, all.size() - 1}) {
+        TRecordingFilter filter("out.rec");
+        filter.ThrowAtCall = static_cast<int>(failing);
+        EXPECT_THROW(ExportReport(Sample.Report, filter), std::runtime_error);
+        EXPECT_EQ(filter.Calls, std::vector<std::string>(all.begin(), all.begin() + failing))
+            << "failing at call " << failing;
+    }
+}
+
+TEST(ReportExport, ReportNotPrintedWhenEmptyGivesNoPage) {
+    TSampleReport sample;
+    TMemoryDataSet data = MakeVisitDataSet();
+    sample.Report.DataSet = &data;
+    sample.Report.PrintIfEmpty = false;
+    TRecordingFilter filter("out.rec");
+    ExportReport(sample.Report, filter);
+    EXPECT_EQ(filter.Calls,
+              (std::vector<std::string>{"BeginExport 2159 2794 Arial", "ClosePage", "EndExport"}));
+}
+
+} // namespace
