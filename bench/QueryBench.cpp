@@ -56,7 +56,9 @@ int main(int argc, char** argv) {
         for (int run = 0; run < repeat; ++run) {
             const auto start = std::chrono::steady_clock::now();
             rows = FetchAll(query);
-            times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            times.push_back(
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count());
         }
         std::sort(times.begin(), times.end());
         std::cout << "rows " << rows;

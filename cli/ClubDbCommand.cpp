@@ -78,9 +78,12 @@ private:
 
 int RunDemo(TArguments arguments, std::ostream& out) {
     TDemoOptions options;
-    options.Members = static_cast<int>(std::min(arguments.TakeNumber("--members", options.Members), 1LL << 30));
-    options.Visits = static_cast<int>(std::min(arguments.TakeNumber("--visits", options.Visits), 1LL << 30));
-    options.Seed = static_cast<std::uint64_t>(arguments.TakeNumber("--seed", static_cast<long long>(options.Seed)));
+    options.Members =
+        static_cast<int>(std::min(arguments.TakeNumber("--members", options.Members), 1LL << 30));
+    options.Visits =
+        static_cast<int>(std::min(arguments.TakeNumber("--visits", options.Visits), 1LL << 30));
+    options.Seed = static_cast<std::uint64_t>(
+        arguments.TakeNumber("--seed", static_cast<long long>(options.Seed)));
     arguments.CheckAllUsed(1);
     const TDemoSummary summary = CreateDemoClub(arguments.Positional()[0], options);
     out << "Demo club created.\n"
@@ -90,7 +93,8 @@ int RunDemo(TArguments arguments, std::ostream& out) {
         << summary.NeverVisiting << " never visiting\n"
         << "  check-ins:     " << summary.CheckIns << ", " << summary.AtMidnight << " at 00:00:00, "
         << summary.Dangling << " of members no longer in the lead table\n"
-        << "  alias:         " << ClubTables::AliasName << " -> " << summary.DataDir.string() << "\n"
+        << "  alias:         " << ClubTables::AliasName << " -> " << summary.DataDir.string()
+        << "\n"
         << "  engine config: " << Session().Config().FileName().string() << "\n";
     return 0;
 }
@@ -100,15 +104,16 @@ int RunImport(TArguments arguments, std::ostream& out) {
     arguments.CheckAllUsed(2);
     const std::string& what = arguments.Positional()[0];
     const fs::path file = arguments.Positional()[1];
-    const fs::path dataDir = dataOption ? fs::path(*dataOption) : fs::path(Session().AliasPath(ClubTables::AliasName));
+    const fs::path dataDir =
+        dataOption ? fs::path(*dataOption) : fs::path(Session().AliasPath(ClubTables::AliasName));
     if (what == "members") {
         const TImportSummary summary = ImportMembers(dataDir, file);
-        out << summary.Written << " members imported into " << (dataDir / "lead.db").string() << " ("
-            << summary.Replaced << " replaced members already there).\n";
+        out << summary.Written << " members imported into " << (dataDir / "lead.db").string()
+            << " (" << summary.Replaced << " replaced members already there).\n";
     } else if (what == "checkins") {
         const TImportSummary summary = ImportCheckIns(dataDir, file);
-        out << summary.Written << " check-ins imported into " << (dataDir / "ckusage.db").string() << " ("
-            << summary.Skipped << " already there were skipped).\n";
+        out << summary.Written << " check-ins imported into " << (dataDir / "ckusage.db").string()
+            << " (" << summary.Skipped << " already there were skipped).\n";
     } else {
         throw EUsage("import takes \"members\" or \"checkins\", not \"" + what + "\"");
     }
@@ -121,7 +126,8 @@ std::string ClubDbHelp() {
     return "Usage:\n"
            "  clubdb demo DIR [--members N] [--visits N] [--seed S]\n"
            "      Creates a demo club in DIR: the tables in DIR/Data (ckusage.db, lead.db,\n"
-           "      user.db), DIR/Config/DAD.INI, the alias " + std::string(ClubTables::AliasName) +
+           "      user.db), DIR/Config/DAD.INI, the alias " +
+           std::string(ClubTables::AliasName) +
            " pointing at DIR/Data and the\n"
            "      engine settings. N members (default 300), about a third enrolled; N check-ins\n"
            "      (default 20000) over the last 18 months. The same seed (default 1) gives the\n"
@@ -129,7 +135,9 @@ std::string ClubDbHelp() {
            "  clubdb import members FILE [--data DIR]\n"
            "  clubdb import checkins FILE [--data DIR]\n"
            "      Imports a CSV file into the club's tables (the data directory of the alias\n"
-           "      " + std::string(ClubTables::AliasName) + ", or DIR). The first line names the columns, in any order.\n"
+           "      " +
+           std::string(ClubTables::AliasName) +
+           ", or DIR). The first line names the columns, in any order.\n"
            "      A bad row is reported with its line number and nothing of the file is\n"
            "      imported.\n"
            "      members:  leadno (required, whole number, the member's key), memberno\n"
@@ -146,7 +154,8 @@ std::string ClubDbHelp() {
            "The engine configuration (aliases and engine settings) is the file\n"
            "$TARVELLO_ENGINE_CFG, or else $XDG_CONFIG_HOME/tarvello/engine.cfg\n"
            "(~/.config/tarvello/engine.cfg when XDG_CONFIG_HOME is not set); now:\n"
-           "  " + TEngineConfig::DefaultPath().string() + "\n";
+           "  " +
+           TEngineConfig::DefaultPath().string() + "\n";
 }
 
 int RunClubDb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

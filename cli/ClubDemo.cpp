@@ -21,15 +21,16 @@ const char* const ClubName = "Riverside Fitness & Wellness";
 
 // Names as a club's staff type them: apostrophes, commas, hyphens and accents included.
 const char* const FirstNames[] = {
-    "Margaret", "Robert", "Dorothy", "William", "Helen",  "James",   "Ruth",    "Charles",
-    "Betty",    "George", "Shirley", "Frank",   "Joan",   "Harold",  "Patricia", "Walter",
+    "Margaret", "Robert", "Dorothy", "William",  "Helen",  "James",   "Ruth",      "Charles",
+    "Betty",    "George", "Shirley", "Frank",    "Joan",   "Harold",  "Patricia",  "Walter",
     "Zoë",      "José",   "Renée",   "François", "Jürgen", "Siobhán", "Ana María", "Mary-Jo",
-    "D'Arcy",   "Björn",  "Inés",    "Agnès",   "Chloé",  "Søren",   "Eileen",  "Arthur"};
+    "D'Arcy",   "Björn",  "Inés",    "Agnès",    "Chloé",  "Søren",   "Eileen",    "Arthur"};
 const char* const LastNames[] = {
-    "Smith",    "Johnson", "O'Brien",    "D'Angelo",     "McAllister", "García",   "Müller",
-    "Nuñez",    "Østergaard", "Lefèvre", "Kowalski",     "van der Berg", "Smith, Jr.", "Brown, III",
-    "O'Neil-Hughes", "Dubois", "Schröder", "Peña",       "Åberg",      "Walsh",    "Nguyen",
-    "Thompson", "Fitzgerald", "Côté",    "Martin",       "Okafor",     "Lindqvist", "Hernández"};
+    "Smith",      "Johnson",    "O'Brien",       "D'Angelo", "McAllister", "García",
+    "Müller",     "Nuñez",      "Østergaard",    "Lefèvre",  "Kowalski",   "van der Berg",
+    "Smith, Jr.", "Brown, III", "O'Neil-Hughes", "Dubois",   "Schröder",   "Peña",
+    "Åberg",      "Walsh",      "Nguyen",        "Thompson", "Fitzgerald", "Côté",
+    "Martin",     "Okafor",     "Lindqvist",     "Hernández"};
 
 // SplitMix64: tiny, and the same numbers for a seed on every machine and compiler, which
 // the standard distributions do not promise.
@@ -52,7 +53,7 @@ private:
 
 struct TDemoMember {
     std::string MemberNo, FirstName, LastName, Blue;
-    int Enrolled = 0; // 1 true, 0 false, -1 left empty
+    int Enrolled = 0;         // 1 true, 0 false, -1 left empty
     std::uint64_t Weight = 0; // how often the member comes; 0 never
 };
 
@@ -61,7 +62,8 @@ std::vector<TDemoMember> MakeMembers(TDemoRandom& random, int count) {
     for (int k = 0; k < count; ++k) {
         TDemoMember& member = members[static_cast<size_t>(k)];
         // Unique six-digit numbers that do not follow the internal order.
-        member.MemberNo = std::to_string(100000 + (static_cast<std::uint64_t>(k + 1) * 7919) % 900000);
+        member.MemberNo =
+            std::to_string(100000 + (static_cast<std::uint64_t>(k + 1) * 7919) % 900000);
         member.FirstName = random.Pick(FirstNames);
         member.LastName = random.Pick(LastNames);
         const std::uint64_t kind = random.Below(30);
@@ -80,14 +82,18 @@ std::vector<TDemoMember> MakeMembers(TDemoRandom& random, int count) {
 
 using TCheckIn = std::pair<double, std::int64_t>; // timestamp, leadid
 
-TCheckIn MakeCheckIn(TDemoRandom& random, const std::vector<std::uint64_t>& weightSums, int members) {
+TCheckIn MakeCheckIn(TDemoRandom& random, const std::vector<std::uint64_t>& weightSums,
+                     int members) {
     std::int64_t leadid = 0;
     if (random.Below(1000) < 5) {
         // Members deleted since: their check-ins stay behind.
-        leadid = members + 1 + static_cast<std::int64_t>(random.Below(static_cast<std::uint64_t>(std::max(members / 10, 10))));
+        leadid = members + 1 +
+                 static_cast<std::int64_t>(
+                     random.Below(static_cast<std::uint64_t>(std::max(members / 10, 10))));
     } else {
         const std::uint64_t pick = random.Below(weightSums.back());
-        leadid = 1 + (std::upper_bound(weightSums.begin(), weightSums.end(), pick) - weightSums.begin());
+        leadid =
+            1 + (std::upper_bound(weightSums.begin(), weightSums.end(), pick) - weightSums.begin());
     }
     const double day = Clock::Today() - 1 - static_cast<double>(random.Below(548));
     const std::uint64_t kind = random.Below(1000);
@@ -100,7 +106,8 @@ TCheckIn MakeCheckIn(TDemoRandom& random, const std::vector<std::uint64_t>& weig
 }
 
 // Check-ins in time order, as a club's system records them, no member twice in one second.
-std::vector<TCheckIn> MakeCheckIns(TDemoRandom& random, const std::vector<TDemoMember>& members, int count) {
+std::vector<TCheckIn> MakeCheckIns(TDemoRandom& random, const std::vector<TDemoMember>& members,
+                                   int count) {
     std::vector<std::uint64_t> weightSums;
     std::uint64_t sum = 0;
     for (const TDemoMember& member : members)
@@ -205,7 +212,8 @@ void RegisterClub(const fs::path& dataDir) {
     std::error_code ec;
     if (!config.ReadValue("\\DRIVERS\\DESKTOP\\INIT\\;NET DIR", netDir) || netDir.empty() ||
         !fs::is_directory(netDir, ec))
-        config.AddValue("\\DRIVERS\\DESKTOP\\INIT\\;NET DIR", WithTrailingSlash(DriveOf(dataDir).string()));
+        config.AddValue("\\DRIVERS\\DESKTOP\\INIT\\;NET DIR",
+                        WithTrailingSlash(DriveOf(dataDir).string()));
 }
 
 } // namespace
@@ -219,9 +227,10 @@ TDemoSummary CreateDemoClub(const fs::path& dir, const TDemoOptions& options) {
     const fs::path root = fs::absolute(dir).lexically_normal();
     summary.DataDir = root / "Data";
     summary.ConfigDir = root / "Config";
-    for (const fs::path& existing :
-         {FindPathNoCase(summary.DataDir / "lead.db"), FindPathNoCase(summary.DataDir / "ckusage.db"),
-          FindPathNoCase(summary.DataDir / "user.db"), FindPathNoCase(summary.ConfigDir / "DAD.INI")}) {
+    for (const fs::path& existing : {FindPathNoCase(summary.DataDir / "lead.db"),
+                                     FindPathNoCase(summary.DataDir / "ckusage.db"),
+                                     FindPathNoCase(summary.DataDir / "user.db"),
+                                     FindPathNoCase(summary.ConfigDir / "DAD.INI")}) {
         std::error_code ec;
         if (fs::exists(existing, ec))
             throw EClubDbError("\"" + existing.string() +
@@ -232,8 +241,8 @@ TDemoSummary CreateDemoClub(const fs::path& dir, const TDemoOptions& options) {
     fs::create_directories(summary.DataDir, ec);
     fs::create_directories(summary.ConfigDir, ec);
     if (!fs::is_directory(summary.DataDir) || !fs::is_directory(summary.ConfigDir))
-        throw EClubDbError("Cannot create the directories \"" + summary.DataDir.string() + "\" and \"" +
-                           summary.ConfigDir.string() + "\"");
+        throw EClubDbError("Cannot create the directories \"" + summary.DataDir.string() +
+                           "\" and \"" + summary.ConfigDir.string() + "\"");
 
     TDemoRandom random(options.Seed);
     const std::vector<TDemoMember> members = MakeMembers(random, options.Members);
@@ -248,7 +257,8 @@ TDemoSummary CreateDemoClub(const fs::path& dir, const TDemoOptions& options) {
     std::vector<bool> visited(members.size() + 1, false);
     summary.CheckIns = static_cast<int>(checkIns.size());
     for (const TCheckIn& checkIn : checkIns) {
-        summary.AtMidnight += checkIn.first == static_cast<double>(static_cast<std::int64_t>(checkIn.first));
+        summary.AtMidnight +=
+            checkIn.first == static_cast<double>(static_cast<std::int64_t>(checkIn.first));
         if (checkIn.second > options.Members)
             ++summary.Dangling;
         else

@@ -35,7 +35,7 @@ public:
     TImportFile(const fs::path& csv, std::vector<TColumn> columns)
         : FFile(csv), FReader(csv), FColumns(std::move(columns)) {
         TCsvRecord header;
-        if (!FReader.Next(header))
+        if (!Read(header))
             throw Error(1, "the file is empty; the first line must name the columns");
         FLine = header.Line;
         for (size_t i = 0; i < header.Fields.size(); ++i) {
@@ -44,8 +44,8 @@ public:
             for (const TColumn& column : FColumns)
                 known = known || name == column.Name;
             if (!known)
-                throw Error(header.Line, "unknown column \"" + header.Fields[i] + "\"; the columns are " +
-                                             ColumnList());
+                throw Error(header.Line, "unknown column \"" + header.Fields[i] +
+                                             "\"; the columns are " + ColumnList());
             if (FPositions.count(name))
                 throw Error(header.Line, "the column \"" + name + "\" is named twice");
             FPositions[name] = i;
@@ -53,24 +53,26 @@ public:
         FWidth = header.Fields.size();
         for (const TColumn& column : FColumns)
             if (column.Required && !FPositions.count(column.Name))
-                throw Error(header.Line, "the column \"" + std::string(column.Name) + "\" is missing");
+                throw Error(header.Line,
+                            "the column \"" + std::string(column.Name) + "\" is missing");
     }
 
     bool Next() {
-        if (!FReader.Next(FRecord))
+        if (!Read(FRecord))
             return false;
         FLine = FRecord.Line;
         if (FRecord.Fields.size() != FWidth)
-            throw Error(FLine, std::to_string(FRecord.Fields.size()) + " fields where the header names " +
-                                   std::to_string(FWidth));
+            throw Error(FLine, std::to_string(FRecord.Fields.size()) +
+                                   " fields where the header names " + std::to_string(FWidth));
         for (const TColumn& column : FColumns)
             if (auto value = Value(column.Name)) {
                 if (!IsUtf8(*value))
                     throw Error(FLine, std::string(column.Name) +
                                            " is not UTF-8 text; save the file as UTF-8");
                 if (column.MaxLength && Characters(*value) > column.MaxLength)
-                    throw Error(FLine, std::string(column.Name) + " \"" + *value + "\" is longer than " +
-                                           std::to_string(column.MaxLength) + " characters");
+                    throw Error(FLine, std::string(column.Name) + " \"" + *value +
+                                           "\" is longer than " + std::to_string(column.MaxLength) +
+                                           " characters");
             }
         return true;
     }
@@ -97,11 +99,19 @@ public:
     }
 
     EClubDbError Error(int line, const std::string& what) const {
-        return EClubDbError("\"" + FFile.string() + "\", line " + std::to_string(line) + ": " + what +
-                            ". Nothing from the file was imported.");
+        return EClubDbError("\"" + FFile.string() + "\", line " + std::to_string(line) + ": " +
+                            what + ". Nothing from the file was imported.");
     }
 
 private:
+    bool Read(TCsvRecord& record) {
+        try {
+            return FReader.Next(record);
+        } catch (const EClubDbError& error) {
+            throw EClubDbError(std::string(error.what()) + ". Nothing from the file was imported.");
+        }
+    }
+
     std::string ColumnList() const {
         std::string list;
         for (const TColumn& column : FColumns)
@@ -112,7 +122,11 @@ private:
     static bool IsUtf8(const std::string& text) {
         for (size_t i = 0; i < text.size();) {
             const unsigned char c = static_cast<unsigned char>(text[i]);
-            const size_t length = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+            const size_t length = c < 0x80         ? 1
+                                  : (c >> 5) == 6  ? 2
+                                  : (c >> 4) == 14 ? 3
+                                  : (c >> 3) == 30 ? 4
+                                                   : 0;
             if (length == 0 || i + length > text.size())
                 return false;
             for (size_t k = 1; k < length; ++k)
@@ -199,7 +213,8 @@ TImportSummary ImportMembers(const fs::path& dataDir, const fs::path& csv) {
                                               std::to_string(earlier->second) + " already");
         seen[leadno] = file.Line();
         bool valid = true;
-        const std::optional<int> enrolled = ParseLogical(file.Value("fitnessenrolled").value_or(""), valid);
+        const std::optional<int> enrolled =
+            ParseLogical(file.Value("fitnessenrolled").value_or(""), valid);
         if (!valid)
             throw file.Error(file.Line(), "fitnessenrolled \"" + *file.Value("fitnessenrolled") +
                                               "\" is not true, false, yes, no, 1, 0 or empty");

@@ -2,7 +2,8 @@
 
 #include "cli/ClubDbError.h"
 
-TCsvReader::TCsvReader(const std::filesystem::path& file) : FFile(file), FIn(file, std::ios::binary) {
+TCsvReader::TCsvReader(const std::filesystem::path& file)
+    : FFile(file), FIn(file, std::ios::binary) {
     if (!FIn)
         throw EClubDbError("Cannot read \"" + file.string() + "\"");
     if (FIn.peek() == 0xEF) {
@@ -38,8 +39,8 @@ bool TCsvReader::Next(TCsvRecord& record) {
             // A quoted field goes on on the next line.
             std::string more;
             if (!ReadLine(more))
-                throw EClubDbError("\"" + FFile.string() + "\", line " + std::to_string(record.Line) +
-                                   ": a quoted field is not closed");
+                throw EClubDbError("\"" + FFile.string() + "\", line " +
+                                   std::to_string(record.Line) + ": a quoted field is not closed");
             record.Fields.back() += '\n';
             line = std::move(more);
             i = static_cast<size_t>(-1);

@@ -21,8 +21,10 @@ TTableFileWriter::TTableFileWriter(const fs::path& dataDir, const std::string& t
             // A new file has nothing to lose if the machine stops half-way, so it is
             // written without a journal, which makes a million rows take a second rather
             // than several; it is removed again unless everything was written.
-            sqlite3_exec(FDb, "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -65536", nullptr,
-                         nullptr, nullptr);
+            sqlite3_exec(
+                FDb,
+                "PRAGMA journal_mode = OFF; PRAGMA synchronous = OFF; PRAGMA cache_size = -65536",
+                nullptr, nullptr, nullptr);
         }
         if (sqlite3_exec(FDb, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK)
             Fail("cannot start writing it");
