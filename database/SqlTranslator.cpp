@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -698,6 +699,28 @@ private:
         Fail("a condition cannot stand where a value is expected (" + expr.Token->Where() + ")");
     }
 
+    // Values SQLite would compare without complaint but never find equal, which would
+    // quietly lose rows: a date-time or logical field against text, and a parameter (a
+    // date and time) against a text or logical field.
+    static void CheckComparable(const TExpr& a, std::optional<TFieldKind> aKind, const TExpr& b,
+                                std::optional<TFieldKind> bKind) {
+        auto numericOnly = [](TFieldKind kind) {
+            return kind == TFieldKind::DateTime || kind == TFieldKind::Logical;
+        };
+        if (aKind && bKind && (*aKind == TFieldKind::Text) != (*bKind == TFieldKind::Text) &&
+            (numericOnly(*aKind) || numericOnly(*bKind)))
+            Fail("the " + std::string(KindName(*aKind)) + " field " + a.Token->Where() +
+                 " cannot be compared with the " + KindName(*bKind) + " field " + b.Token->Where());
+        for (const auto& [field, kind, other] :
+             {std::tuple(&a, aKind, &b), std::tuple(&b, bKind, &a)}) {
+            if (kind && other->Type == TExpr::TType::Parameter &&
+                (*kind == TFieldKind::Text || *kind == TFieldKind::Logical))
+                Fail("the parameter " + other->Token->Where() +
+                     " holds a date and time and cannot be compared with the " + KindName(*kind) +
+                     " field " + field->Token->Where());
+        }
+    }
+
     std::string Condition(const TExpr& expr) {
         const auto& args = expr.Args;
         const std::string negation = expr.Negated ? " NOT" : "";
@@ -715,6 +738,7 @@ private:
         case TExpr::TType::Compare: {
             const std::optional<TFieldKind> left = KindOf(*args[0]);
             const std::optional<TFieldKind> right = KindOf(*args[1]);
+            CheckComparable(*args[0], left, *args[1], right);
             const std::string op = expr.Token->Text == "!=" ? "<>" : expr.Token->Text;
             std::string sql = Operand(*args[0], right);
             return sql + " " + op + " " + Operand(*args[1], left);
@@ -722,11 +746,17 @@ private:
         case TExpr::TType::IsNull:
             return Operand(*args[0], std::nullopt) + " IS" + negation + " NULL";
         case TExpr::TType::Like: {
+            const std::optional<TFieldKind> kind = KindOf(*args[0]);
+            if (kind && kind != TFieldKind::Text)
+                Fail("LIKE compares text, but " + args[0]->Token->Where() + " is a " +
+                     KindName(*kind) + " field");
             std::string sql = Operand(*args[0], std::nullopt);
             return sql + negation + " LIKE " + Operand(*args[1], TFieldKind::Text);
         }
         case TExpr::TType::Between: {
             const std::optional<TFieldKind> kind = KindOf(*args[0]);
+            for (size_t i = 1; i < args.size(); ++i)
+                CheckComparable(*args[0], kind, *args[i], KindOf(*args[i]));
             std::string sql =
                 Operand(*args[0], KindOf(*args[1]) ? KindOf(*args[1]) : KindOf(*args[2]));
             sql += negation + " BETWEEN " + Operand(*args[1], kind);
@@ -734,6 +764,8 @@ private:
         }
         case TExpr::TType::In: {
             const std::optional<TFieldKind> kind = KindOf(*args[0]);
+            for (size_t i = 1; i < args.size(); ++i)
+                CheckComparable(*args[0], kind, *args[i], KindOf(*args[i]));
             std::string sql = Operand(*args[0], std::nullopt) + negation + " IN (";
             for (size_t i = 1; i < args.size(); ++i)
                 sql += (i > 1 ? ", " : "") + Operand(*args[i], kind);
