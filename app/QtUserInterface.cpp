@@ -86,6 +86,20 @@ std::optional<TSaveFileAnswer> TQtUserInterface::AskSaveFileName(const TSaveFile
     return answer;
 }
 
+std::optional<std::string> TQtUserInterface::AskOpenFileName(const TOpenFileRequest& request) {
+    QFileDialog dialog(QApplication::activeWindow(), Q(request.Title));
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    QStringList filters;
+    for (const std::string& filter : request.Filters)
+        filters << Q(filter);
+    if (!filters.isEmpty())
+        dialog.setNameFilters(filters);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().first().toStdString();
+}
+
 void TQtUserInterface::RequestTermination() {
     FTerminationRequested = true;
     // exit() ends the main loop and every modal loop inside it; before the main loop

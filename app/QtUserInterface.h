@@ -9,6 +9,7 @@ public:
     bool PromptText(const std::string& caption, const std::string& label, int maxLength,
                     std::string& value) override;
     std::optional<TSaveFileAnswer> AskSaveFileName(const TSaveFileRequest& request) override;
+    std::optional<std::string> AskOpenFileName(const TOpenFileRequest& request) override;
     // Ends every running event loop, the modal ones included; requested before the main
     // loop starts, it makes that loop end as soon as it starts.
     void RequestTermination() override;

@@ -24,6 +24,9 @@ public:
     std::optional<TSaveFileAnswer> AskSaveFileName(const TSaveFileRequest&) override {
         return std::nullopt;
     }
+    std::optional<std::string> AskOpenFileName(const TOpenFileRequest&) override {
+        return std::nullopt;
+    }
     void RequestTermination() override {}
     [[noreturn]] void TerminateNow(int exitCode) override { std::exit(exitCode); }
 };

@@ -42,9 +42,7 @@ public:
     virtual std::optional<TSaveFileAnswer> AskSaveFileName(const TSaveFileRequest& request) = 0;
     // The name of an existing file to open; nullopt when cancelled. Without a window
     // system there is nobody to ask, so the default answers Cancel.
-    virtual std::optional<std::string> AskOpenFileName(const TOpenFileRequest&) {
-        return std::nullopt;
-    }
+    virtual std::optional<std::string> AskOpenFileName(const TOpenFileRequest& request) = 0;
     // Ends the run as soon as the message loop gets control again.
     virtual void RequestTermination() = 0;
     // Ends the process at once, without the normal shutdown.
