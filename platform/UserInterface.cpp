@@ -1,6 +1,9 @@
 #include "UserInterface.h"
 
+#include "ScriptedUserInterface.h"
+
 #include <cstdlib>
+#include <exception>
 #include <iostream>
 
 namespace {
@@ -68,4 +71,16 @@ void ShowInformation(const std::string& text) {
 
 void ShowErrorBox(const std::string& text) {
     UI().ShowBox(TBoxKind::Error, ApplicationTitle(), text);
+}
+
+void RunHandler(const std::function<void()>& handler) {
+    try {
+        handler();
+    } catch (const ETerminated&) {
+        throw;
+    } catch (const std::exception& error) {
+        ShowErrorBox(error.what());
+    } catch (...) {
+        ShowErrorBox("An unexpected error occurred.");
+    }
 }

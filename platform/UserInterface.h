@@ -1,6 +1,7 @@
 #pragma once
 // The user interface services: every message box, prompt and file dialog goes through
 // here, so that tests can script the answers and see every box that was shown.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -54,3 +55,8 @@ void SetApplicationTitle(const std::string& title);
 void ShowPlainMessage(const std::string& text);
 void ShowInformation(const std::string& text);
 void ShowErrorBox(const std::string& text);
+
+// Runs an event handler as the message loop does: an error it raises is shown in the
+// application's error box with its message, and the program goes on. A scripted end of
+// the process (tests) passes through.
+void RunHandler(const std::function<void()>& handler);
