@@ -1,0 +1,97 @@
+#pragma once
+#include "database/FieldKind.h"
+#include "platform/DateTime.h"
+
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+class TQuery;
+class TTableFiles;
+struct TTranslatedSql;
+
+// One field of the query's current row.
+class TField {
+public:
+    const std::string& FieldName() const;
+    bool IsNull() const;
+    // Dates show as the short date format, with the time of day when there is one;
+    // logical values as "True" or "False"; NULL as empty text.
+    std::string AsString() const;
+    // The day count of a date-time (or numeric) field; 0 for NULL.
+    TDateTime AsDateTime() const;
+
+private:
+    friend class TQuery;
+    TField(const TQuery* query, int index) : FQuery(query), FIndex(index) {}
+    sqlite3_stmt* Row() const;
+
+    const TQuery* FQuery;
+    int FIndex;
+};
+
+// A named parameter of a query (":pstart"); its value is a date and time.
+class TParam {
+public:
+    void SetAsDateTime(TDateTime value) { FValue = value; }
+    TDateTime AsDateTime() const { return FValue.value_or(0); }
+    bool HasValue() const { return FValue.has_value(); }
+
+private:
+    std::optional<TDateTime> FValue;
+};
+
+// A query in the local SQL dialect on the tables of an alias. The rows come from the
+// table files as they are fetched, never all at once. Opening again, or First, starts
+// again from the first row. Every failure raises EDatabaseError.
+class TQuery {
+public:
+    TQuery();
+    ~TQuery();
+    TQuery(const TQuery&) = delete;
+    TQuery& operator=(const TQuery&) = delete;
+
+    const std::string& DatabaseName() const { return FDatabaseName; }
+    void SetDatabaseName(const std::string& alias) { FDatabaseName = alias; }
+
+    // The statement, one line per entry; the lines are joined by line breaks when the
+    // query opens.
+    std::vector<std::string>& SQL() { return FSQL; }
+    const std::vector<std::string>& SQL() const { return FSQL; }
+
+    // The statement's parameter of that name (without regard to case); raises when the
+    // statement has none.
+    TParam& ParamByName(const std::string& name);
+
+    void Open();
+    void Close();
+    bool Active() const { return FStatement != nullptr; }
+
+    bool Eof() const { return FEof; }
+    void Next();
+    void First();
+
+    int FieldCount() const { return static_cast<int>(FFieldNames.size()); }
+    TField Fields(int index) const;
+    TField FieldByName(const std::string& name) const;
+
+private:
+    friend class TField;
+    void Step();
+    void Bind(const TTranslatedSql& translation);
+    [[noreturn]] void Fail(int code);
+
+    std::string FDatabaseName;
+    std::vector<std::string> FSQL;
+    std::map<std::string, TParam> FParams; // by lower-case name
+    sqlite3* FDb = nullptr;
+    sqlite3_stmt* FStatement = nullptr;
+    std::unique_ptr<TTableFiles> FTables;
+    bool FEof = true;
+    std::vector<std::string> FFieldNames;
+    std::vector<std::optional<TFieldKind>> FFieldKinds; // none for computed values
+};
