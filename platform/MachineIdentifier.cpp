@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -39,6 +40,11 @@ MachineIdentifierFrom(const std::vector<std::filesystem::path>& files) {
 std::uint32_t MachineIdentifier() {
     if (const auto id = MachineIdentifierFrom({"/etc/machine-id", "/var/lib/dbus/machine-id"}))
         return *id;
-    throw EMachineIdentifier("This computer has no machine id (/etc/machine-id); set one up with "
-                             "systemd-machine-id-setup.");
+    // Containers often come without a machine id; the host name still tells the club's
+    // computers apart.
+    char host[256] = {};
+    if (gethostname(host, sizeof host - 1) == 0 && host[0] != '\0')
+        return Fnv1a(std::string("host:") + host);
+    throw EMachineIdentifier("This computer has neither a machine id (/etc/machine-id) nor a "
+                             "host name; set one up with systemd-machine-id-setup.");
 }

@@ -11,8 +11,8 @@ struct EMachineIdentifier : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// The identifier of this computer, from /etc/machine-id or else the D-Bus machine id;
-// raises EMachineIdentifier when neither holds an id.
+// The identifier of this computer, from /etc/machine-id, else the D-Bus machine id, else
+// the host name; raises EMachineIdentifier when there is none of them.
 std::uint32_t MachineIdentifier();
 // The identifier derived from the first of the files that holds an id.
 std::optional<std::uint32_t> MachineIdentifierFrom(const std::vector<std::filesystem::path>& files);
