@@ -32,9 +32,9 @@ bool TApplicationShell::InitializeUnits(const std::string& executablePath) {
     TOnlyOne::TOutcome outcome = TOnlyOne::TOutcome::Unavailable;
     try {
         // An empty argv[0] is possible; the executable file itself still has a name.
-        const std::string path =
-            executablePath.empty() ? std::filesystem::read_symlink("/proc/self/exe").string()
-                                   : executablePath;
+        const std::string path = executablePath.empty()
+                                     ? std::filesystem::read_symlink("/proc/self/exe").string()
+                                     : executablePath;
         FGuard = std::make_unique<TOnlyOne>(GuardNameOf(path), UserRuntimeDirectory());
         outcome = FGuard->Take();
     } catch (const std::exception&) {

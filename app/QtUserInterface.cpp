@@ -35,8 +35,7 @@ QString Q(const std::string& text) {
 
 } // namespace
 
-void TQtUserInterface::ShowBox(TBoxKind kind, const std::string& caption,
-                               const std::string& text) {
+void TQtUserInterface::ShowBox(TBoxKind kind, const std::string& caption, const std::string& text) {
     QMessageBox box(IconOf(kind), Q(caption), Q(text), QMessageBox::Ok,
                     QApplication::activeWindow());
     box.exec();
@@ -51,8 +50,7 @@ bool TQtUserInterface::PromptText(const std::string& caption, const std::string&
     auto* edit = new QLineEdit(Q(value), &dialog);
     edit->setMaxLength(maxLength);
     layout->addWidget(edit);
-    auto* buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, &dialog);
     QObject::connect(buttons, &QDialogButtonBox::accepted, &dialog, &QDialog::accept);
     QObject::connect(buttons, &QDialogButtonBox::rejected, &dialog, &QDialog::reject);
     layout->addWidget(buttons);
@@ -62,8 +60,7 @@ bool TQtUserInterface::PromptText(const std::string& caption, const std::string&
     return true;
 }
 
-std::optional<TSaveFileAnswer> TQtUserInterface::AskSaveFileName(
-    const TSaveFileRequest& request) {
+std::optional<TSaveFileAnswer> TQtUserInterface::AskSaveFileName(const TSaveFileRequest& request) {
     QFileDialog dialog(QApplication::activeWindow(), Q(request.Title));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
@@ -83,8 +80,9 @@ std::optional<TSaveFileAnswer> TQtUserInterface::AskSaveFileName(
         return std::nullopt;
     TSaveFileAnswer answer;
     answer.FileName = dialog.selectedFiles().first().toStdString();
-    answer.FilterIndex = filters.isEmpty() ? 0 : static_cast<int>(std::max<qsizetype>(
-                                                     0, filters.indexOf(dialog.selectedNameFilter())));
+    answer.FilterIndex = filters.isEmpty() ? 0
+                                           : static_cast<int>(std::max<qsizetype>(
+                                                 0, filters.indexOf(dialog.selectedNameFilter())));
     return answer;
 }
 

@@ -4,34 +4,38 @@
 #include "platform/Clock.h"
 #include "platform/RegionalSettings.h"
 
-#include <QHBoxLayout>
-#include <QLineEdit>
+#include <QResizeEvent>
 #include <QToolButton>
 
+namespace {
+constexpr int ButtonWidth = 17;
+constexpr int FrameWidth = 2;
+} // namespace
+
 TtlsDateDropDown::TtlsDateDropDown(QWidget* parent)
-    : QWidget(parent), FEdit(new QLineEdit(this)), FButton(new QToolButton(this)) {
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    layout->addWidget(FEdit);
+    : QLineEdit(parent), FButton(new QToolButton(this)) {
     FButton->setArrowType(Qt::DownArrow);
     FButton->setFocusPolicy(Qt::NoFocus);
-    FButton->setFixedWidth(17);
-    FButton->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    FButton->setCursor(Qt::ArrowCursor);
     // Nothing drops down yet: the button shows what the field is, and says so.
     FButton->setEnabled(false);
-    layout->addWidget(FButton);
-    setFocusProxy(FEdit);
-    connect(FEdit, &QLineEdit::textChanged, this, &TtlsDateDropDown::Change);
+    setTextMargins(0, 0, ButtonWidth, 0);
+    connect(this, &QLineEdit::textChanged, this, &TtlsDateDropDown::Change);
     SetValue(Clock::Today());
 }
 
+void TtlsDateDropDown::resizeEvent(QResizeEvent* event) {
+    QLineEdit::resizeEvent(event);
+    FButton->setGeometry(width() - FrameWidth - ButtonWidth, FrameWidth, ButtonWidth,
+                         height() - 2 * FrameWidth);
+}
+
 std::string TtlsDateDropDown::Text() const {
-    return FEdit->text().toStdString();
+    return text().toStdString();
 }
 
 void TtlsDateDropDown::SetText(const std::string& text) {
-    FEdit->setText(QString::fromStdString(text));
+    setText(QString::fromStdString(text));
 }
 
 TDateTime TtlsDateDropDown::Value() const {

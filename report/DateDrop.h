@@ -1,16 +1,16 @@
 #pragma once
-// A one-line date field with a drop-down button. This version carries the text, the
-// date it stands for and the change event; the calendar behind the button comes later.
+// A one-line date field with a drop-down button inside its frame. This version carries
+// the text, the date it stands for and the change event; the calendar behind the button
+// comes later.
 #include "platform/DateTime.h"
 
-#include <QWidget>
+#include <QLineEdit>
 
 #include <string>
 
-class QLineEdit;
 class QToolButton;
 
-class TtlsDateDropDown : public QWidget {
+class TtlsDateDropDown : public QLineEdit {
     Q_OBJECT
 public:
     // A new field shows today's date.
@@ -27,7 +27,9 @@ signals:
     // Every change of the text: typed, or written by the program.
     void Change();
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
-    QLineEdit* FEdit;
     QToolButton* FButton;
 };

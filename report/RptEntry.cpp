@@ -124,18 +124,29 @@ void TfrmRptEntry::CreateControls() {
     btnPrint = MakeButton(this, "Print", {87, 280, 75, 25}, PrintGlyph());
     BitBtn1 = MakeButton(this, "Export", {175, 280, 75, 25}, ExportGlyph());
     btnCancel = MakeButton(this, "Cancel", {263, 280, 75, 25});
-    connect(btnPreview, &QPushButton::clicked, this, [this] { RunHandler([this] { btnPreviewClick(); }); });
-    connect(btnPrint, &QPushButton::clicked, this, [this] { RunHandler([this] { btnPrintClick(); }); });
-    connect(BitBtn1, &QPushButton::clicked, this, [this] { RunHandler([this] { BitBtn1Click(); }); });
+    connect(btnPreview, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { btnPreviewClick(); }); });
+    connect(btnPrint, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { btnPrintClick(); }); });
+    connect(BitBtn1, &QPushButton::clicked, this,
+            [this] { RunHandler([this] { BitBtn1Click(); }); });
     connect(btnCancel, &QPushButton::clicked, this, [this] { btnCancelClick(); });
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, btnCancel, &QPushButton::click);
 
-    QWidget* tabOrder[] = {btnPreview, btnPrint, btnCancel, RangeItems[0], RangeItems[1],
-                           RangeItems[2], RangeItems[3],  RangeItems[4], RangeItems[5],
-                           SDate,      EDate,     BitBtn1};
+    QWidget* tabOrder[] = {btnPreview,    btnPrint,      btnCancel,     RangeItems[0],
+                           RangeItems[1], RangeItems[2], RangeItems[3], RangeItems[4],
+                           RangeItems[5], SDate,         EDate,         BitBtn1};
     for (size_t i = 1; i < std::size(tabOrder); ++i)
         setTabOrder(tabOrder[i - 1], tabOrder[i]);
+
+    const std::pair<QWidget*, const char*> names[] = {
+        {Label1, "Label1"},   {lblTitle, "lblTitle"},     {Range, "Range"},
+        {Label2, "Label2"},   {SDate, "SDate"},           {Label3, "Label3"},
+        {EDate, "EDate"},     {btnPreview, "btnPreview"}, {btnPrint, "btnPrint"},
+        {BitBtn1, "BitBtn1"}, {btnCancel, "btnCancel"}};
+    for (const auto& [control, name] : names)
+        control->setObjectName(name);
 }
 
 int TfrmRptEntry::RangeItemIndex() const {

@@ -58,8 +58,12 @@ TEST(TextHelpers, SplitFirstWalksADelimitedList) {
 
 TEST(TextHelpers, WithTrailingBackslashEndsInOneDelimiter) {
     const TTextCase cases[] = {
-        {"/club/data//", "/club/data/"}, {"/club", "/club/"},   {"", "/"},
-        {"   ", "/"},                    {"///", "/"},          {" \t/club/data \r\n", "/club/data/"},
+        {"/club/data//", "/club/data/"},
+        {"/club", "/club/"},
+        {"", "/"},
+        {"   ", "/"},
+        {"///", "/"},
+        {" \t/club/data \r\n", "/club/data/"},
         {"club data", "club data/"},
     };
     for (const TTextCase& c : cases)

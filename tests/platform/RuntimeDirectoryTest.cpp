@@ -1,32 +1,12 @@
 #include "platform/RuntimeDirectory.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// Sets an environment variable for the length of a test.
-class TScopedEnv {
-public:
-    TScopedEnv(const char* name, const std::string& value) : FName(name) {
-        if (const char* old = std::getenv(name))
-            FOld = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~TScopedEnv() {
-        if (FOld)
-            setenv(FName, FOld->c_str(), 1);
-        else
-            unsetenv(FName);
-    }
-
-private:
-    const char* FName;
-    std::optional<std::string> FOld;
-};
 
 std::filesystem::path Fallback(const TTempDir& tmp) {
     return tmp / ("vitalstep-" + std::to_string(getuid()));
@@ -43,7 +23,8 @@ TEST(RuntimeDirectory, FallsBackToAPrivateDirectoryUnderTemp) {
     TTempDir open;
     chmod(open.Path().c_str(), 0755);
     TScopedEnv tmpdir("TMPDIR", tmp.Path().string());
-    for (const std::string& xdg : {std::string(""), open.Path().string(), std::string("relative")}) {
+    for (const std::string& xdg :
+         {std::string(""), open.Path().string(), std::string("relative")}) {
         TScopedEnv env("XDG_RUNTIME_DIR", xdg);
         EXPECT_EQ(UserRuntimeDirectory(), Fallback(tmp)) << xdg;
         struct stat info {};
