@@ -17,12 +17,8 @@ bool TPromptRecorder::PromptText(const std::string& caption, const std::string& 
 
 TConfigFixture::TConfigFixture(const std::string& configName,
                                const std::optional<std::string>& aliasPath)
-    : FConfigName(configName), FKey(MachineKey(MachineIdentifier())) {
-    if (const char* previous = std::getenv("TARVELLO_ENGINE_CFG")) {
-        FHadEngineConfig = true;
-        FPreviousEngineConfig = previous;
-    }
-    setenv("TARVELLO_ENGINE_CFG", (FDir / "engine.cfg").c_str(), 1);
+    : FConfigName(configName), FEngineConfig("TARVELLO_ENGINE_CFG", (FDir / "engine.cfg").string()),
+      FKey(MachineKey(MachineIdentifier())) {
     fs::create_directory(DataDir());
     if (!configName.empty())
         fs::create_directory(ConfigDir());
@@ -32,10 +28,6 @@ TConfigFixture::TConfigFixture(const std::string& configName,
 
 TConfigFixture::~TConfigFixture() {
     SetUI(nullptr);
-    if (FHadEngineConfig)
-        setenv("TARVELLO_ENGINE_CFG", FPreviousEngineConfig.c_str(), 1);
-    else
-        unsetenv("TARVELLO_ENGINE_CFG");
 }
 
 void TConfigFixture::ForgetAlias() const {

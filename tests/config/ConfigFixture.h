@@ -3,6 +3,7 @@
 // alias points at a data directory, a configuration directory beside it, and scripted
 // user interface services that also note how each prompt was opened.
 #include "platform/ScriptedUserInterface.h"
+#include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
 #include <filesystem>
@@ -41,7 +42,6 @@ public:
 private:
     TTempDir FDir;
     std::string FConfigName;
+    TScopedEnv FEngineConfig;
     std::string FKey;
-    std::string FPreviousEngineConfig;
-    bool FHadEngineConfig = false;
 };
