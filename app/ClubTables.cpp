@@ -31,7 +31,8 @@ const TTableDefinition& Definition(const std::string& table) {
 
 std::vector<std::string> ReportQuerySql(TDateTime fromDate, TDateTime toDate) {
     return {
-        "select lead.memberno,lead.blue,lead.firstname,lead.lastname,c.\"Timestamp\" from ckusage c",
+        "select lead.memberno,lead.blue,lead.firstname,lead.lastname,c.\"Timestamp\" from ckusage "
+        "c",
         "join lead l on c.leadid = l.leadno",
         "and c.\"timestamp\" >= \"" + FormatDateTime("mm/dd/yyyy", fromDate) +
             "\" and c.\"timestamp\" <= \"" + FormatDateTime("mm/dd/yyyy", toDate) + "\"",
@@ -42,7 +43,8 @@ std::vector<std::string> ReportQuerySql(TDateTime fromDate, TDateTime toDate) {
 
 std::vector<std::string> ExportQuerySql() {
     return {
-        "select lead.memberno,lead.firstname,lead.lastname,lead.blue,c.\"Timestamp\" from ckusage c",
+        "select lead.memberno,lead.firstname,lead.lastname,lead.blue,c.\"Timestamp\" from ckusage "
+        "c",
         "join lead l on c.leadid = l.leadno",
         "and c.\"timestamp\" >= :pstart and c.\"timestamp\" <= :pend",
         "where l.fitnessenrolled = \"True\"",

@@ -18,7 +18,7 @@ inline constexpr const char* AliasName = "diDerAvIvoz";
 inline constexpr const char* UserTableFile = "user.db";
 
 struct TTableDefinition {
-    std::string Name;     // the table and, with ".db", its file
+    std::string Name;                   // the table and, with ".db", its file
     std::vector<std::string> CreateSql; // SQLite statements creating the table in its file
 };
 

@@ -45,8 +45,7 @@ bool HasLineBreak(const std::string& text) {
 void CheckWritable(const TAddress& address, const std::string& value) {
     const char first = address.Name.front();
     if (HasLineBreak(address.Node) || HasLineBreak(address.Name) ||
-        address.Name.find('=') != std::string::npos || first == '[' || first == ';' ||
-        first == '#')
+        address.Name.find('=') != std::string::npos || first == '[' || first == ';' || first == '#')
         throw EDatabaseError("Invalid engine configuration name \"" + address.Node + ";" +
                              address.Name + "\"");
     if (HasLineBreak(value))
@@ -90,9 +89,7 @@ public:
     }
 
     static std::string NameOf(const std::string& line) { return line.substr(0, line.find('=')); }
-    static std::string ValueOf(const std::string& line) {
-        return line.substr(line.find('=') + 1);
-    }
+    static std::string ValueOf(const std::string& line) { return line.substr(line.find('=') + 1); }
 
     // The line holding the value, or -1.
     long Find(const TAddress& address) const {
@@ -170,8 +167,8 @@ public:
         if (!ok || rename(pattern.c_str(), target.c_str()) != 0) {
             const int error = ok ? errno : savedErrno;
             unlink(pattern.c_str());
-            throw EDatabaseError("Cannot save the engine configuration file \"" +
-                                 target.string() + "\": " + std::strerror(error));
+            throw EDatabaseError("Cannot save the engine configuration file \"" + target.string() +
+                                 "\": " + std::strerror(error));
         }
     }
 

@@ -172,7 +172,8 @@ void TQuery::Bind(const TTranslatedSql& translation) {
         case TSqlBinding::TKind::Parameter: {
             const auto found = FParams.find(binding.Text);
             if (found == FParams.end() || !found->second.HasValue())
-                throw EDatabaseError("The query's parameter \":" + binding.Text + "\" has no value");
+                throw EDatabaseError("The query's parameter \":" + binding.Text +
+                                     "\" has no value");
             sqlite3_bind_double(FStatement, index, found->second.AsDateTime());
             break;
         }

@@ -75,7 +75,8 @@ std::string TSession::AliasPath(const std::string& alias) const {
         if (line.substr(0, equals) == "PATH" && equals + 1 < line.size())
             return line.substr(equals + 1);
     }
-    throw EDatabaseError("The database alias \"" + alias + "\" has no PATH in the engine configuration \"" +
+    throw EDatabaseError("The database alias \"" + alias +
+                         "\" has no PATH in the engine configuration \"" +
                          Config().FileName().string() + "\"");
 }
 

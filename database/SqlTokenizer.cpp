@@ -93,8 +93,8 @@ private:
                 while (!AtEnd() && !(Peek() == '*' && Peek(1) == '/'))
                     Take();
                 if (AtEnd())
-                    throw EDatabaseError("Comment not closed: \"/*\" at " +
-                                         Position(line, column) + " has no \"*/\"");
+                    throw EDatabaseError("Comment not closed: \"/*\" at " + Position(line, column) +
+                                         " has no \"*/\"");
                 Take();
                 Take();
             } else {
@@ -132,8 +132,7 @@ private:
             if (AtEnd())
                 throw EDatabaseError(std::string("Quote not closed: the ") +
                                      (quote == '"' ? "double" : "single") + " quote at " +
-                                     Position(token.Line, token.Column) +
-                                     " has no closing quote");
+                                     Position(token.Line, token.Column) + " has no closing quote");
             const char c = Take();
             if (c == quote) {
                 if (Peek() != static_cast<unsigned char>(quote))

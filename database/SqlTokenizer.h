@@ -6,12 +6,12 @@
 // single-quoted strings because their meaning depends on where they stand: after a
 // qualifier ("c."Timestamp"") they name a field, elsewhere they are text or date literals.
 enum class TSqlTokenKind {
-    Word,       // select, lead, memberno
+    Word,         // select, lead, memberno
     DoubleQuoted, // "Timestamp", "True", "01/31/2026"
     SingleQuoted, // 'text'
-    Number,     // 42, 3.5
-    Parameter,  // :pstart (Text holds pstart)
-    Symbol,     // ( ) , . ; * = <> != < <= > >= -
+    Number,       // 42, 3.5
+    Parameter,    // :pstart (Text holds pstart)
+    Symbol,       // ( ) , . ; * = <> != < <= > >= -
     End
 };
 

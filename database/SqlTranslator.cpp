@@ -19,11 +19,11 @@ using TKind = TSqlTokenKind;
 // Words that end a list or start a clause, so they cannot stand as aliases or bare
 // field names.
 const std::set<std::string> ReservedWords = {
-    "all",  "and",   "as",     "asc",   "between", "by",       "case",   "cross", "desc",
-    "distinct", "else", "end", "escape", "except", "exists",  "from",     "full",   "group",
-    "having", "in",  "inner",  "intersect", "is",  "join",    "left",     "like",   "limit",
-    "natural", "not", "null",  "offset", "on",   "or",       "order",  "outer", "right",
-    "select", "then", "union", "using",  "when",  "where"};
+    "all",      "and",  "as",    "asc",       "between", "by",     "case",  "cross", "desc",
+    "distinct", "else", "end",   "escape",    "except",  "exists", "from",  "full",  "group",
+    "having",   "in",   "inner", "intersect", "is",      "join",   "left",  "like",  "limit",
+    "natural",  "not",  "null",  "offset",    "on",      "or",     "order", "outer", "right",
+    "select",   "then", "union", "using",     "when",    "where"};
 
 // Conditions may nest this deep in parentheses and NOTs; deeper is refused rather than
 // risking the stack.
@@ -53,7 +53,20 @@ struct TExpr;
 using TExprPtr = std::unique_ptr<TExpr>;
 
 struct TExpr {
-    enum class TType { Field, Literal, Parameter, Null, Compare, And, Or, Not, IsNull, Like, Between, In };
+    enum class TType {
+        Field,
+        Literal,
+        Parameter,
+        Null,
+        Compare,
+        And,
+        Or,
+        Not,
+        IsNull,
+        Like,
+        Between,
+        In
+    };
     TType Type = TType::Literal;
     const TSqlToken* Token = nullptr;     // the token that shows where the expression is
     const TSqlToken* Qualifier = nullptr; // Field: the alias or table before the dot
@@ -98,7 +111,8 @@ public:
         TStatement statement;
         if (!IsWord(Peek(), "select"))
             Fail("only queries can be run on the club tables, which are read-only; expected "
-                 "SELECT at the start but found " + Peek().Where());
+                 "SELECT at the start but found " +
+                 Peek().Where());
         Take();
         if (IsWord(Peek(), "distinct")) {
             Take();
@@ -192,7 +206,8 @@ private:
     TTableItem ParseTable(const std::string& join) {
         TTableItem table;
         table.Join = join;
-        if ((Peek().Kind != TKind::Word || IsReserved(Peek())) && Peek().Kind != TKind::DoubleQuoted)
+        if ((Peek().Kind != TKind::Word || IsReserved(Peek())) &&
+            Peek().Kind != TKind::DoubleQuoted)
             Unexpected("expected a table name");
         table.Name = &Take();
         if (IsWord(Peek(), "as")) {
@@ -519,8 +534,9 @@ private:
     std::string TableList() const {
         std::string list;
         for (const TTableRef& table : FTables)
-            list += (list.empty() ? "" : ", ") + table.Alias +
-                    (SameNoCase(table.Alias, table.WrittenName) ? "" : " (" + table.WrittenName + ")");
+            list +=
+                (list.empty() ? "" : ", ") + table.Alias +
+                (SameNoCase(table.Alias, table.WrittenName) ? "" : " (" + table.WrittenName + ")");
         return list;
     }
 
@@ -578,7 +594,8 @@ private:
             if (const TTableField* field = FindField(table.Schema, name.Text)) {
                 if (found)
                     Fail("field \"" + name.Text + "\" is in both " + found->Table->Alias + " and " +
-                         table.Alias + " (" + name.Where() + "); qualify it with the table's alias");
+                         table.Alias + " (" + name.Where() +
+                         "); qualify it with the table's alias");
                 found = TFieldRef{&table, field};
             }
         }
@@ -710,7 +727,8 @@ private:
         }
         case TExpr::TType::Between: {
             const std::optional<TFieldKind> kind = KindOf(*args[0]);
-            std::string sql = Operand(*args[0], KindOf(*args[1]) ? KindOf(*args[1]) : KindOf(*args[2]));
+            std::string sql =
+                Operand(*args[0], KindOf(*args[1]) ? KindOf(*args[1]) : KindOf(*args[2]));
             sql += negation + " BETWEEN " + Operand(*args[1], kind);
             return sql + " AND " + Operand(*args[2], kind);
         }
@@ -766,8 +784,8 @@ private:
 
     std::string OrderItem(const TExprPtr& value) {
         const TSqlToken& token = *value->Token;
-        if (value->Type == TExpr::TType::Literal && token.Kind == TKind::Number && !value->Negative &&
-            token.Text.find_first_not_of("0123456789") == std::string::npos) {
+        if (value->Type == TExpr::TType::Literal && token.Kind == TKind::Number &&
+            !value->Negative && token.Text.find_first_not_of("0123456789") == std::string::npos) {
             // A position in the select list.
             const size_t position = std::strtoul(token.Text.c_str(), nullptr, 10);
             if (token.Text.size() > 6 || position < 1 || position > ResultFieldCount())

@@ -122,7 +122,8 @@ TTableSchema TTableFiles::Table(const std::string& name) {
     if (found != SQLITE_ROW)
         fail(sqlite3_extended_errcode(FDb));
     attached.Table.Name = find.Text(0);
-    attached.Table.SqlName = QuoteSqlName(attached.Schema) + "." + QuoteSqlName(attached.Table.Name);
+    attached.Table.SqlName =
+        QuoteSqlName(attached.Schema) + "." + QuoteSqlName(attached.Table.Name);
 
     TStatement fields(FDb, "SELECT name, type FROM pragma_table_info(?, ?)");
     fields.BindText(1, attached.Table.Name);

@@ -41,5 +41,4 @@ private:
 
 // The EDatabaseError for an SQLite failure on one table file.
 [[noreturn]] void RaiseTableFileError(int code, const std::string& engineMessage,
-                                      const std::string& table,
-                                      const std::filesystem::path& file);
+                                      const std::string& table, const std::filesystem::path& file);

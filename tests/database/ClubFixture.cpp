@@ -28,11 +28,13 @@ TClubFixture::~TClubFixture() {
         unsetenv("TARVELLO_ENGINE_CFG");
 }
 
-void TClubFixture::Exec(const std::string& table, const std::vector<std::string>& statements) const {
+void TClubFixture::Exec(const std::string& table,
+                        const std::vector<std::string>& statements) const {
     sqlite3* db = nullptr;
     if (sqlite3_open(TableFile(table).c_str(), &db) != SQLITE_OK)
         throw std::runtime_error("cannot open " + TableFile(table).string());
-    sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr); // a test's files need not survive a crash
+    sqlite3_exec(db, "PRAGMA synchronous = OFF", nullptr, nullptr,
+                 nullptr); // a test's files need not survive a crash
     for (const std::string& statement : statements) {
         char* error = nullptr;
         if (sqlite3_exec(db, statement.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
@@ -53,10 +55,10 @@ void CreateVisitTables(const TClubFixture& club) {
                        "INSERT INTO lead VALUES (2, '1002', 'Bo', 'Berg', NULL, 0)",
                        "INSERT INTO lead VALUES (3, '1003', 'José', 'Nuñez, Jr.', 'NV3', 1)"});
     // 46023 is 1 January 2026.
-    club.Exec("ckusage", {"CREATE TABLE ckusage (leadid INTEGER NOT NULL, \"Timestamp\" TIMESTAMP)",
-                          "INSERT INTO ckusage VALUES (1, 46023.25)",
-                          "INSERT INTO ckusage VALUES (1, 46024.0)",
-                          "INSERT INTO ckusage VALUES (2, 46023.5)",
-                          "INSERT INTO ckusage VALUES (3, 46025.75)",
-                          "INSERT INTO ckusage VALUES (9, 46023.5)"});
+    club.Exec("ckusage",
+              {"CREATE TABLE ckusage (leadid INTEGER NOT NULL, \"Timestamp\" TIMESTAMP)",
+               "INSERT INTO ckusage VALUES (1, 46023.25)",
+               "INSERT INTO ckusage VALUES (1, 46024.0)", "INSERT INTO ckusage VALUES (2, 46023.5)",
+               "INSERT INTO ckusage VALUES (3, 46025.75)",
+               "INSERT INTO ckusage VALUES (9, 46023.5)"});
 }

@@ -1,5 +1,5 @@
-#include "database/DatabaseError.h"
 #include "database/EngineConfig.h"
+#include "database/DatabaseError.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -40,7 +40,8 @@ TEST(EngineConfig, ReadsValuesByNodePathAndExactName) {
     EXPECT_FALSE(config.ReadValue("\\SYSTEM\\INIT\\;LANGDRIVER", value));
     EXPECT_FALSE(config.ReadValue("\\NOWHERE\\;LOCAL SHARE", value));
     EXPECT_EQ(value, "untouched");
-    EXPECT_FALSE(TEngineConfig(dir / "missing.cfg").ReadValue("\\SYSTEM\\INIT\\;LOCAL SHARE", value));
+    EXPECT_FALSE(
+        TEngineConfig(dir / "missing.cfg").ReadValue("\\SYSTEM\\INIT\\;LOCAL SHARE", value));
     EXPECT_THROW(config.ReadValue("\\SYSTEM\\INIT\\", value), EDatabaseError);
 }
 
@@ -101,8 +102,8 @@ TEST(EngineConfig, ConcurrentProcessesKeepEveryChange) {
         if (pid == 0) {
             const TEngineConfig config(file);
             for (int n = 0; n < Names; ++n)
-                if (!config.WriteValue("\\SYSTEM\\INIT\\;W" + std::to_string(w) + "N" + std::to_string(n),
-                                       "new"))
+                if (!config.WriteValue(
+                        "\\SYSTEM\\INIT\\;W" + std::to_string(w) + "N" + std::to_string(n), "new"))
                     _exit(1);
             _exit(0);
         }

@@ -1,6 +1,6 @@
+#include "database/Query.h"
 #include "ClubFixture.h"
 #include "database/DatabaseError.h"
-#include "database/Query.h"
 #include "database/Session.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +30,8 @@ TEST(Query, ReadsRowsFieldsAndStartsAgainWhenReopened) {
     CreateVisitTables(club);
     TQuery query;
     query.SetDatabaseName("DIDERAVIVOZ");
-    query.SQL().push_back("select l.memberno, l.lastname, l.blue, l.fitnessenrolled, c.\"Timestamp\"");
+    query.SQL().push_back(
+        "select l.memberno, l.lastname, l.blue, l.fitnessenrolled, c.\"Timestamp\"");
     query.SQL().push_back("from ckusage c join lead l on c.leadid = l.leadno order by c.Timestamp");
     query.Open();
     ASSERT_EQ(query.FieldCount(), 5);
@@ -64,8 +65,8 @@ TEST(Query, TakesDateTimeParametersByNameWithoutRegardToCase) {
     CreateVisitTables(club);
     TQuery query;
     query.SetDatabaseName(club.Alias());
-    query.SQL() = {"select c.leadid from ckusage c", "where c.Timestamp >= :PStart and c.Timestamp <= :pend",
-                   "order by 1"};
+    query.SQL() = {"select c.leadid from ckusage c",
+                   "where c.Timestamp >= :PStart and c.Timestamp <= :pend", "order by 1"};
     EXPECT_THROW(query.ParamByName("pfinish"), EDatabaseError);
     query.ParamByName("pstart").SetAsDateTime(46023.5);
     ExpectContains(ErrorOf(query), "\":pend\" has no value");
@@ -158,8 +159,9 @@ TEST(Query, NeverChangesATableFile) {
     const std::string before = ReadFileBytes(club.TableFile("lead"));
     TQuery query;
     query.SetDatabaseName(club.Alias());
-    for (const char* text : {"insert into lead (leadno) values (5)", "select * from lead; delete from lead",
-                             "select * from lead where leadno = 1; drop table lead"}) {
+    for (const char* text :
+         {"insert into lead (leadno) values (5)", "select * from lead; delete from lead",
+          "select * from lead where leadno = 1; drop table lead"}) {
         query.SQL() = {text};
         EXPECT_THROW(query.Open(), EDatabaseError) << text;
     }

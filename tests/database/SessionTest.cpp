@@ -1,7 +1,7 @@
+#include "database/Session.h"
 #include "ClubFixture.h"
 #include "database/DatabaseError.h"
 #include "database/Query.h"
-#include "database/Session.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -62,7 +62,8 @@ TEST(Session, PrivateDirIsSetWhileClosedAndHoldsTheTemporaryFiles) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
     sqlite3_stmt* statement = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA temp_store_directory", -1, &statement, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA temp_store_directory", -1, &statement, nullptr),
+              SQLITE_OK);
     ASSERT_EQ(sqlite3_step(statement), SQLITE_ROW);
     EXPECT_EQ(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)), privateDir);
     sqlite3_finalize(statement);

@@ -1,6 +1,6 @@
+#include "database/SqlTranslator.h"
 #include "database/DatabaseError.h"
 #include "database/NoCase.h"
-#include "database/SqlTranslator.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -12,7 +12,8 @@ class TFakeCatalog : public TTableCatalog {
 public:
     TTableSchema Table(const std::string& name) override {
         if (SameNoCase(name, "ckusage"))
-            return {"ckusage", "\"t\".\"ckusage\"",
+            return {"ckusage",
+                    "\"t\".\"ckusage\"",
                     {{"leadid", TFieldKind::Integer}, {"Timestamp", TFieldKind::DateTime}}};
         if (SameNoCase(name, "lead"))
             return {"lead",
@@ -33,9 +34,12 @@ TTranslatedSql Translate(const std::string& text) {
 }
 
 std::string ReportText(const std::string& from, const std::string& to) {
-    return "select lead.memberno,lead.blue,lead.firstname,lead.lastname,c.\"Timestamp\" from ckusage c\n"
+    return "select lead.memberno,lead.blue,lead.firstname,lead.lastname,c.\"Timestamp\" from "
+           "ckusage c\n"
            "join lead l on c.leadid = l.leadno\n"
-           "and c.\"timestamp\" >= \"" + from + "\" and c.\"timestamp\" <= \"" + to + "\"\n"
+           "and c.\"timestamp\" >= \"" +
+           from + "\" and c.\"timestamp\" <= \"" + to +
+           "\"\n"
            "where l.fitnessenrolled = \"True\"\n"
            "order by l.memberno";
 }
@@ -79,11 +83,14 @@ TEST(SqlTranslator, RunsTheReportQueryWithAnyDateSeparator) {
     // 46023 is 1 January 2026; the dates stand for 00:00:00 of their day.
     for (const char* separator : {"/", "-", "."}) {
         const std::string s = separator;
-        const TTranslatedSql sql = Translate(ReportText("01" + s + "01" + s + "2026", "01" + s + "31" + s + "2026"));
-        EXPECT_EQ(sql.Sql, std::string("SELECT \"l\".\"memberno\" AS \"memberno\", \"l\".\"blue\" AS "
-                                       "\"blue\", \"l\".\"firstname\" AS \"firstname\", "
-                                       "\"l\".\"lastname\" AS \"lastname\", \"c\".\"Timestamp\" AS "
-                                       "\"Timestamp\"") + TranslatedJoin)
+        const TTranslatedSql sql =
+            Translate(ReportText("01" + s + "01" + s + "2026", "01" + s + "31" + s + "2026"));
+        EXPECT_EQ(sql.Sql,
+                  std::string("SELECT \"l\".\"memberno\" AS \"memberno\", \"l\".\"blue\" AS "
+                              "\"blue\", \"l\".\"firstname\" AS \"firstname\", "
+                              "\"l\".\"lastname\" AS \"lastname\", \"c\".\"Timestamp\" AS "
+                              "\"Timestamp\"") +
+                      TranslatedJoin)
             << separator;
         EXPECT_EQ(Bindings(sql), (std::vector<std::string>{"real:46023.000000", "real:46053.000000",
                                                            "integer:1"}));
@@ -92,9 +99,11 @@ TEST(SqlTranslator, RunsTheReportQueryWithAnyDateSeparator) {
 
 TEST(SqlTranslator, RunsTheExportQueryWithItsParameters) {
     const TTranslatedSql sql = Translate(ExportText);
-    EXPECT_EQ(sql.Sql, std::string("SELECT \"l\".\"memberno\" AS \"memberno\", \"l\".\"firstname\" AS "
-                                   "\"firstname\", \"l\".\"lastname\" AS \"lastname\", \"l\".\"blue\" "
-                                   "AS \"blue\", \"c\".\"Timestamp\" AS \"Timestamp\"") + TranslatedJoin);
+    EXPECT_EQ(sql.Sql,
+              std::string("SELECT \"l\".\"memberno\" AS \"memberno\", \"l\".\"firstname\" AS "
+                          "\"firstname\", \"l\".\"lastname\" AS \"lastname\", \"l\".\"blue\" "
+                          "AS \"blue\", \"c\".\"Timestamp\" AS \"Timestamp\"") +
+                  TranslatedJoin);
     EXPECT_EQ(Bindings(sql), (std::vector<std::string>{"param:pstart", "param:pend", "integer:1"}));
     EXPECT_EQ(SqlParameterNames(std::string(ExportText) + " or c.leadid = :PStart"),
               (std::vector<std::string>{"pstart", "pend"}));
@@ -128,8 +137,10 @@ TEST(SqlTranslator, ReadsLiteralsByTheFieldTheyAreComparedWith) {
         {"\"x\" = \"x\"", "? = ?", {"text:x", "text:x"}},
     };
     for (const TCase& c : cases) {
-        const TTranslatedSql sql =
-            Translate(std::string("select l.leadno from ckusage c join lead l on c.leadid = l.leadno where ") + c.Where);
+        const TTranslatedSql sql = Translate(
+            std::string(
+                "select l.leadno from ckusage c join lead l on c.leadid = l.leadno where ") +
+            c.Where);
         const std::string where = sql.Sql.substr(sql.Sql.find(" WHERE ") + 7);
         EXPECT_EQ(where, c.Sql) << c.Where;
         EXPECT_EQ(Bindings(sql), c.Bindings) << c.Where;
@@ -144,9 +155,11 @@ TEST(SqlTranslator, TranslatesTheRestOfTheDialect) {
     const TCase cases[] = {
         {"select * from lead", "SELECT * FROM \"t\".\"lead\" AS \"lead\""},
         {"SELECT DISTINCT l.* FROM \"LEAD.DB\" AS l ORDER BY 2 DESC, lastname",
-         "SELECT DISTINCT \"l\".* FROM \"t\".\"lead\" AS \"l\" ORDER BY 2 DESC, \"l\".\"lastname\""},
+         "SELECT DISTINCT \"l\".* FROM \"t\".\"lead\" AS \"l\" ORDER BY 2 DESC, "
+         "\"l\".\"lastname\""},
         {"select memberno as \"Member no\", firstname from lead order by \"Member no\";",
-         "SELECT \"lead\".\"memberno\" AS \"Member no\", \"lead\".\"firstname\" AS \"firstname\" FROM "
+         "SELECT \"lead\".\"memberno\" AS \"Member no\", \"lead\".\"firstname\" AS \"firstname\" "
+         "FROM "
          "\"t\".\"lead\" AS \"lead\" ORDER BY \"Member no\""},
         {"select c.leadid, l.memberno from ckusage c left outer join lead l on c.leadid = l.leadno "
          "-- members may be gone\nwhere /* none */ l.leadno is null",
@@ -170,17 +183,19 @@ TEST(SqlTranslator, RefusesWhatItCannotTranslateSayingWhatAndWhere) {
     const TCase cases[] = {
         {"update lead set memberno = 1", {"expected SELECT", "\"update\" at line 1, column 1"}},
         {"delete from lead", {"read-only"}},
-        {"select l.membrno from lead l", {"field \"membrno\" not found in table lead", "line 1, column 10",
-                                          "its fields are leadno, memberno"}},
+        {"select l.membrno from lead l",
+         {"field \"membrno\" not found in table lead", "line 1, column 10",
+          "its fields are leadno, memberno"}},
         {"select x.memberno from lead l", {"no table or alias \"x\"", "line 1, column 8"}},
         {"select lead.memberno from lead a, lead b", {"\"lead\" names more than one table"}},
         {"select * from lead, lead", {"stands for two tables"}},
         {"select leadno from lead a, lead b", {"\"leadno\" is in both a and b"}},
         {"select nosuch from lead", {"no field \"nosuch\""}},
-        {"select * from nosuch n", {"Table file \"nosuch.db\" not found", "table \"nosuch\" at line 1, column 15"}},
+        {"select * from nosuch n",
+         {"Table file \"nosuch.db\" not found", "table \"nosuch\" at line 1, column 15"}},
         {"select * from \"../lead\"", {"is not a table name"}},
-        {join + "and c.\"timestamp\" >= \"13/01/2026\"", {"\"13/01/2026\" at line 2, column 22",
-                                                          "date-time field", "not a date"}},
+        {join + "and c.\"timestamp\" >= \"13/01/2026\"",
+         {"\"13/01/2026\" at line 2, column 22", "date-time field", "not a date"}},
         {join + "and c.timestamp >= \"1/31/26\"", {"not a date", "four-digit year"}},
         {join + "and c.timestamp >= \"2/30/2026\"", {"not a date"}},
         {join + "and c.timestamp >= \"1/31-2026\"", {"not a date"}},
@@ -191,13 +206,16 @@ TEST(SqlTranslator, RefusesWhatItCannotTranslateSayingWhatAndWhere) {
         {join + "where l.blue = null", {"use IS NULL"}},
         {join + "where l.blue", {"expected a comparison"}},
         {join + "where (l.blue = 'x'", {"closing parenthesis"}},
-        {"select count(*) from lead", {"functions are not supported", "\"count\" at line 1, column 8"}},
+        {"select count(*) from lead",
+         {"functions are not supported", "\"count\" at line 1, column 8"}},
         {"select * from lead group by memberno", {"group is not supported here"}},
         {"select * from lead; drop table lead", {"\"drop\"", "expected the end of the statement"}},
-        {"select * from ckusage c right join lead l on c.leadid = l.leadno", {"only inner and left"}},
+        {"select * from ckusage c right join lead l on c.leadid = l.leadno",
+         {"only inner and left"}},
         {"select * from lead where memberno = \"1001", {"Quote not closed", "line 1, column 37"}},
         {"select * from lead where memberno = 1 % 2", {"Unexpected character \"%\""}},
-        {"select * from lead where " + std::string(150, '(') + "memberno = 1" + std::string(150, ')'),
+        {"select * from lead where " + std::string(150, '(') + "memberno = 1" +
+             std::string(150, ')'),
          {"nests too deeply"}},
         {"select * from lead order by 7", {"not a position in the select list"}},
         {"select memberno from lead order by 2", {"not a position"}},

@@ -1,0 +1,186 @@
+#include "ClubDbCommand.h"
+
+#include "app/ClubTables.h"
+#include "cli/ClubDbError.h"
+#include "cli/ClubDemo.h"
+#include "cli/ClubImport.h"
+#include "database/DatabaseError.h"
+#include "database/EngineConfig.h"
+#include "database/Session.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class EUsage : public std::runtime_error {
+public:
+    explicit EUsage(const std::string& message) : std::runtime_error(message) {}
+};
+
+// Options of the form --name VALUE after the positional arguments.
+class TArguments {
+public:
+    TArguments(const std::vector<std::string>& args, size_t first) {
+        for (size_t i = first; i < args.size(); ++i) {
+            if (args[i].rfind("--", 0) == 0) {
+                if (i + 1 == args.size())
+                    throw EUsage("the option " + args[i] + " needs a value");
+                FOptions.emplace_back(args[i], args[i + 1]);
+                ++i;
+            } else {
+                FPositional.push_back(args[i]);
+            }
+        }
+    }
+
+    const std::vector<std::string>& Positional() const { return FPositional; }
+
+    std::optional<std::string> Take(const std::string& name) {
+        for (auto it = FOptions.begin(); it != FOptions.end(); ++it) {
+            if (it->first == name) {
+                const std::string value = it->second;
+                FOptions.erase(it);
+                return value;
+            }
+        }
+        return std::nullopt;
+    }
+
+    long long TakeNumber(const std::string& name, long long fallback) {
+        const std::optional<std::string> text = Take(name);
+        if (!text)
+            return fallback;
+        char* end = nullptr;
+        errno = 0;
+        const long long value = std::strtoll(text->c_str(), &end, 10);
+        if (text->empty() || *end != '\0' || errno != 0 || value < 0)
+            throw EUsage(name + " needs a whole number, not \"" + *text + "\"");
+        return value;
+    }
+
+    void CheckAllUsed(size_t positional) const {
+        if (!FOptions.empty())
+            throw EUsage("unknown option " + FOptions.front().first);
+        if (FPositional.size() > positional)
+            throw EUsage("unexpected argument \"" + FPositional[positional] + "\"");
+        if (FPositional.size() < positional)
+            throw EUsage("an argument is missing");
+    }
+
+private:
+    std::vector<std::string> FPositional;
+    std::vector<std::pair<std::string, std::string>> FOptions;
+};
+
+int RunDemo(TArguments arguments, std::ostream& out) {
+    TDemoOptions options;
+    options.Members =
+        static_cast<int>(std::min(arguments.TakeNumber("--members", options.Members), 1LL << 30));
+    options.Visits =
+        static_cast<int>(std::min(arguments.TakeNumber("--visits", options.Visits), 1LL << 30));
+    options.Seed = static_cast<std::uint64_t>(
+        arguments.TakeNumber("--seed", static_cast<long long>(options.Seed)));
+    arguments.CheckAllUsed(1);
+    const TDemoSummary summary = CreateDemoClub(arguments.Positional()[0], options);
+    out << "Demo club created.\n"
+        << "  data:          " << summary.DataDir.string() << " (ckusage.db, lead.db, user.db)\n"
+        << "  settings:      " << (summary.ConfigDir / "DAD.INI").string() << "\n"
+        << "  members:       " << summary.Members << ", " << summary.Enrolled << " enrolled, "
+        << summary.NeverVisiting << " never visiting\n"
+        << "  check-ins:     " << summary.CheckIns << ", " << summary.AtMidnight << " at 00:00:00, "
+        << summary.Dangling << " of members no longer in the lead table\n"
+        << "  alias:         " << ClubTables::AliasName << " -> " << summary.DataDir.string()
+        << "\n"
+        << "  engine config: " << Session().Config().FileName().string() << "\n";
+    return 0;
+}
+
+int RunImport(TArguments arguments, std::ostream& out) {
+    const std::optional<std::string> dataOption = arguments.Take("--data");
+    arguments.CheckAllUsed(2);
+    const std::string& what = arguments.Positional()[0];
+    const fs::path file = arguments.Positional()[1];
+    const fs::path dataDir =
+        dataOption ? fs::path(*dataOption) : fs::path(Session().AliasPath(ClubTables::AliasName));
+    if (what == "members") {
+        const TImportSummary summary = ImportMembers(dataDir, file);
+        out << summary.Written << " members imported into " << (dataDir / "lead.db").string()
+            << " (" << summary.Replaced << " replaced members already there).\n";
+    } else if (what == "checkins") {
+        const TImportSummary summary = ImportCheckIns(dataDir, file);
+        out << summary.Written << " check-ins imported into " << (dataDir / "ckusage.db").string()
+            << " (" << summary.Skipped << " already there were skipped).\n";
+    } else {
+        throw EUsage("import takes \"members\" or \"checkins\", not \"" + what + "\"");
+    }
+    return 0;
+}
+
+} // namespace
+
+std::string ClubDbHelp() {
+    return "Usage:\n"
+           "  clubdb demo DIR [--members N] [--visits N] [--seed S]\n"
+           "      Creates a demo club in DIR: the tables in DIR/Data (ckusage.db, lead.db,\n"
+           "      user.db), DIR/Config/DAD.INI, the alias " +
+           std::string(ClubTables::AliasName) +
+           " pointing at DIR/Data and the\n"
+           "      engine settings. N members (default 300), about a third enrolled; N check-ins\n"
+           "      (default 20000) over the last 18 months. The same seed (default 1) gives the\n"
+           "      same club on the same day. DIR must not hold a club already.\n"
+           "  clubdb import members FILE [--data DIR]\n"
+           "  clubdb import checkins FILE [--data DIR]\n"
+           "      Imports a CSV file into the club's tables (the data directory of the alias\n"
+           "      " +
+           std::string(ClubTables::AliasName) +
+           ", or DIR). The first line names the columns, in any order.\n"
+           "      A bad row is reported with its line number and nothing of the file is\n"
+           "      imported.\n"
+           "      members:  leadno (required, whole number, the member's key), memberno\n"
+           "                (required), firstname, lastname, blue (the Vitalstep programme\n"
+           "                id), fitnessenrolled (true/false, yes/no, 1/0 or empty). A member\n"
+           "                whose leadno is already there is replaced.\n"
+           "      checkins: leadid (the member's leadno), timestamp (2026-01-31 18:05:00,\n"
+           "                2026-01-31 18:05, 2026-01-31, or 1/31/2026 6:05:00 PM). Check-ins\n"
+           "                already there are skipped.\n"
+           "      Text is UTF-8; fields holding commas, quotes or line breaks are quoted\n"
+           "      with double quotes, a quote inside written twice.\n"
+           "  clubdb --help\n"
+           "\n"
+           "The engine configuration (aliases and engine settings) is the file\n"
+           "$TARVELLO_ENGINE_CFG, or else $XDG_CONFIG_HOME/tarvello/engine.cfg\n"
+           "(~/.config/tarvello/engine.cfg when XDG_CONFIG_HOME is not set); now:\n"
+           "  " +
+           TEngineConfig::DefaultPath().string() + "\n";
+}
+
+int RunClubDb(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    try {
+        if (args.empty())
+            throw EUsage("no command given");
+        const std::string& command = args[0];
+        if (command == "--help" || command == "-h" || command == "help") {
+            out << ClubDbHelp();
+            return 0;
+        }
+        if (command == "demo")
+            return RunDemo(TArguments(args, 1), out);
+        if (command == "import")
+            return RunImport(TArguments(args, 1), out);
+        throw EUsage("unknown command \"" + command + "\"");
+    } catch (const EUsage& error) {
+        err << "clubdb: " << error.what() << "\nRun \"clubdb --help\" for the commands.\n";
+        return 2;
+    } catch (const EClubDbError& error) {
+        err << "clubdb: " << error.what() << "\n";
+    } catch (const EDatabaseError& error) {
+        err << "clubdb: " << error.what() << "\n";
+    } catch (const std::filesystem::filesystem_error& error) {
+        err << "clubdb: " << error.what() << "\n";
+    }
+    return 1;
+}
