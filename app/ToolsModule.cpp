@@ -1,9 +1,11 @@
 #include "ToolsModule.h"
 
+#include "config/TlsIniFile.h"
+
 void TmmToolsModule::mmToolsModuleCreate() {
-    // The configuration store is created here once it exists.
+    CreateIniFile();
 }
 
 void TmmToolsModule::mmToolsModuleDestroy() {
-    // The configuration store is freed here once it exists.
+    FreeIniFile();
 }

@@ -4,6 +4,7 @@
 #include "cli/ClubDbError.h"
 #include "cli/ClubDemo.h"
 #include "cli/ClubImport.h"
+#include "cli/WorkstationCommand.h"
 #include "database/DatabaseError.h"
 #include "database/EngineConfig.h"
 #include "database/Session.h"
@@ -150,6 +151,13 @@ std::string ClubDbHelp() {
            "                already there are skipped.\n"
            "      Text is UTF-8; fields holding commas, quotes or line breaks are quoted\n"
            "      with double quotes, a quote inside written twice.\n"
+           "  clubdb workstation NAME\n"
+           "      Registers this computer under the workstation name NAME in the WorkStations\n"
+           "      section of the club's DAD.INI (in the Config directory beside the alias's\n"
+           "      data directory), as the tool's first start would ask for it: blanks, \"/\",\n"
+           "      \":\" and \"\\\" become \"_\", at most 255 characters, and a name another\n"
+           "      computer has (in any letter case) is refused. A computer that already has a\n"
+           "      name keeps it; the name is printed and nothing is changed.\n"
            "  clubdb --help\n"
            "\n"
            "The engine configuration (aliases and engine settings) is the file\n"
@@ -172,6 +180,12 @@ int RunClubDb(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return RunDemo(TArguments(args, 1), out);
         if (command == "import")
             return RunImport(TArguments(args, 1), out);
+        if (command == "workstation") {
+            TArguments arguments(args, 1);
+            arguments.CheckAllUsed(1);
+            RegisterThisWorkstation(arguments.Positional()[0], out);
+            return 0;
+        }
         throw EUsage("unknown command \"" + command + "\"");
     } catch (const EUsage& error) {
         err << "clubdb: " << error.what() << "\nRun \"clubdb --help\" for the commands.\n";
@@ -181,6 +195,10 @@ int RunClubDb(const std::vector<std::string>& args, std::ostream& out, std::ostr
     } catch (const EDatabaseError& error) {
         err << "clubdb: " << error.what() << "\n";
     } catch (const std::filesystem::filesystem_error& error) {
+        err << "clubdb: " << error.what() << "\n";
+    } catch (const std::exception& error) {
+        // The settings' own errors: no alias or configuration directory, a refused
+        // workstation name, a settings file that cannot be written.
         err << "clubdb: " << error.what() << "\n";
     }
     return 1;

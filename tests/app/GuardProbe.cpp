@@ -54,6 +54,10 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     const bool minimized = argc > 1 && std::string(argv[1]) == "--minimized";
     TStartupPlan plan = DefaultStartupPlan();
+    // The guard is under test, not the club: the data modules would look for a club's
+    // settings and show their boxes, which nobody answers here.
+    plan.CreateToolsModule = nullptr;
+    plan.CreateBaseModule = nullptr;
     plan.CreateMainWindow = [minimized] { return new TProbeWindow(minimized); };
     return RunApplication(argc, argv, std::move(plan));
 }
