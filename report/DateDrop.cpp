@@ -47,6 +47,9 @@ void TtlsDateDropDown::DropDownCalendar(TComboEditDlg*) {
     // turns an empty field or one that holds no date into the day the calendar opened on.
     FPopup->Execute();
     ShowDate(FPopup->Date());
+    // The keyboard comes back to the field, even where no window manager hands it back
+    // to the window under a closed dialog.
+    activateWindow();
 }
 
 // Leaving the field writes its date in full (3/5/07 becomes 3/5/2007, a text that is no

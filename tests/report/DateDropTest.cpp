@@ -269,6 +269,9 @@ TEST_F(DateDropTest, APickFillsTheFieldAndACancelKeepsTheDateItOpenedOn) {
         EXPECT_EQ(Field->Text(), c.Text) << c.Name;
         EXPECT_EQ(changes.count(), 1) << c.Name;
         EXPECT_EQ(Field->Popup()->Date(), Field->Value()) << c.Name;
+        // The keyboard is back in the field.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::focusWidget() == Field; }, 1000))
+            << c.Name;
     }
 }
 
