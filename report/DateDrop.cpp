@@ -52,10 +52,10 @@ void TtlsDateDropDown::DropDownCalendar(TComboEditDlg*) {
     activateWindow();
 }
 
-// Leaving the field writes its date in full (3/5/07 becomes 3/5/2007, a text that is no
-// date the first day of the calendar, 12/30/1899), so what the field shows is what the
-// report will use. An incomplete text neither beeps nor keeps the focus. Another window
-// taking the focus (the calendar itself, a menu, a different program) is not leaving.
+// Leaving the field writes its date in full (3/5/07 becomes 3/5/2007; a text that is not
+// a date becomes day 0, 12/30/1899), so that the field shows the date the report will use. An
+// incomplete text neither beeps nor keeps the focus. Another window taking the focus (the calendar
+// itself, a menu, a different program) is not leaving.
 void TtlsDateDropDown::focusOutEvent(QFocusEvent* event) {
     if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason &&
         !Text().empty())
