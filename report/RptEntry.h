@@ -2,6 +2,8 @@
 // The report entry dialog, the tool's main window: the user picks the date range of the
 // usage report from six named ranges or types the two dates, then previews, prints or
 // exports the report. Closing it ends the run.
+#include "database/Query.h"
+
 #include <QWidget>
 
 class QButtonGroup;
@@ -36,6 +38,8 @@ public:
     QPushButton* btnPrint;
     QPushButton* BitBtn1;
     QPushButton* btnCancel;
+    // The usage export's query, run again for each export.
+    TQuery qryExport;
 
 protected:
     void showEvent(QShowEvent* event) override;
