@@ -5,6 +5,9 @@
 #include "ToolsBase.h"
 
 class TmmToolsModule : public TdmToolsBase {
+public:
+    TmmToolsModule() { DropTimerHandlers(); }
+
 protected:
     void OnCreate() override { mmToolsModuleCreate(); }
     void OnDestroy() override { mmToolsModuleDestroy(); }

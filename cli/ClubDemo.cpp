@@ -5,11 +5,11 @@
 #include "cli/TableFileWriter.h"
 #include "database/Session.h"
 #include "platform/Clock.h"
+#include "platform/MountPoint.h"
 #include "platform/PathLookup.h"
 
 #include <algorithm>
 #include <fstream>
-#include <sys/stat.h>
 #include <utility>
 #include <vector>
 
@@ -123,25 +123,6 @@ std::vector<TCheckIn> MakeCheckIns(TDemoRandom& random, const std::vector<TDemoM
     return checkIns;
 }
 
-// The mount point holding path: what the engine calls the drive of a directory.
-fs::path DriveOf(const fs::path& path) {
-    std::error_code ec;
-    fs::path current = fs::canonical(path, ec);
-    if (ec)
-        return "/";
-    struct stat info {};
-    if (stat(current.c_str(), &info) != 0)
-        return "/";
-    const dev_t device = info.st_dev;
-    while (current.has_parent_path() && current.parent_path() != current) {
-        struct stat parent {};
-        if (stat(current.parent_path().c_str(), &parent) != 0 || parent.st_dev != device)
-            break;
-        current = current.parent_path();
-    }
-    return current;
-}
-
 std::string WithTrailingSlash(std::string path) {
     if (path.empty() || path.back() != '/')
         path += '/';
@@ -213,7 +194,7 @@ void RegisterClub(const fs::path& dataDir) {
     if (!config.ReadValue("\\DRIVERS\\DESKTOP\\INIT\\;NET DIR", netDir) || netDir.empty() ||
         !fs::is_directory(netDir, ec))
         config.AddValue("\\DRIVERS\\DESKTOP\\INIT\\;NET DIR",
-                        WithTrailingSlash(DriveOf(dataDir).string()));
+                        WithTrailingSlash(MountPointOf(dataDir).string()));
 }
 
 } // namespace

@@ -1,0 +1,64 @@
+#pragma once
+// A club on disk for the data module and recovery dialog tests: Data/ registered under
+// the alias in an engine configuration of its own, the user's runtime directory in a
+// temporary directory, scripted boxes, a scripted command runner and a fixed computer
+// name. Config/ and user.db are made only where a test wants them.
+#include "platform/CommandRunner.h"
+#include "platform/ComputerFacts.h"
+#include "platform/ScriptedUserInterface.h"
+#include "tests/support/ScopedEnv.h"
+#include "tests/support/TempDir.h"
+
+#include <QWidget>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Records every command and lets the test act out what the command would bring about
+// (create user.db, write the listing) or withhold it.
+class TScriptedRunner : public TCommandRunner {
+public:
+    std::vector<TCommand> Commands;
+    std::function<void(const TCommand&)> OnStart;
+    bool StartHidden(const TCommand& command) override {
+        Commands.push_back(command);
+        if (OnStart)
+            OnStart(command);
+        return true;
+    }
+};
+
+class TFixedComputerFacts : public TComputerFacts {
+public:
+    std::string Name;
+    std::string ComputerName() const override { return Name; }
+};
+
+class TClubDirs {
+public:
+    TClubDirs();
+    ~TClubDirs();
+    TClubDirs(const TClubDirs&) = delete;
+    TClubDirs& operator=(const TClubDirs&) = delete;
+
+    std::filesystem::path Root() const { return FClub.Path(); }
+    std::filesystem::path DataDir() const { return FClub / "Data"; }
+    std::filesystem::path RuntimeDir() const { return FRuntime.Path(); }
+    void MakeConfigDir() const;
+    void MakeUserTable() const;
+    void SetEngineValue(const std::string& address, const std::string& value) const;
+
+    TTempDir FClub;
+    TTempDir FRuntime;
+    TScopedEnv FEngine;
+    TScopedEnv FRuntimeEnv;
+    TScopedScriptedUI FUI;
+    TScriptedRunner FRunner;
+    TFixedComputerFacts FComputer;
+};
+
+// Runs act on the modal dialog as soon as it is up; a watchdog closes whatever modal
+// dialog is open and fails the test when act has not run within a few seconds.
+void WhenModal(const std::function<void(QWidget&)>& act);
