@@ -16,7 +16,9 @@
 #include "reportengine/ReportGenerator.h"
 
 #include <QString>
+#include <QtGlobal>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -247,6 +249,13 @@ int MakeReport(const TRequest& request, std::ostream& out, std::ostream& err) {
 }
 
 } // namespace
+
+void KeepQtNoticesOffStandardError() {
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+        if (type == QtCriticalMsg || type == QtFatalMsg)
+            std::fprintf(stderr, "%s: %s\n", Program, qPrintable(text));
+    });
+}
 
 std::vector<std::string> ReportFormatNames() {
     std::vector<std::string> names;

@@ -22,5 +22,10 @@ int RunVitalstepReport(const std::vector<std::string>& args, std::ostream& out, 
 
 std::string VitalstepReportHelp();
 
+// Keeps Qt's own notices (a missing runtime directory and the like) off standard error,
+// where scripts read the command's messages; Qt's critical errors still show. Call
+// before creating the application object.
+void KeepQtNoticesOffStandardError();
+
 // The format names the command accepts, in the order --help lists them.
 std::vector<std::string> ReportFormatNames();

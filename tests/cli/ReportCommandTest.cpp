@@ -196,11 +196,13 @@ TEST(VitalstepReportProgram, RunsWithoutADisplay) {
     environment.remove("QT_QPA_PLATFORM");
     environment.remove("DISPLAY");
     environment.remove("WAYLAND_DISPLAY");
+    environment.remove("XDG_RUNTIME_DIR"); // Qt's notice about it stays off standard error
     program.setProcessEnvironment(environment);
     program.start(VITALSTEP_REPORT, {"--help"});
     ASSERT_TRUE(program.waitForFinished(30000));
-    EXPECT_EQ(program.exitCode(), 0) << program.readAllStandardError().toStdString();
+    EXPECT_EQ(program.exitCode(), 0);
     EXPECT_EQ(program.readAllStandardOutput().toStdString(), VitalstepReportHelp());
+    EXPECT_EQ(program.readAllStandardError().toStdString(), "");
 
     program.start(VITALSTEP_REPORT, {"--range", "Someday"});
     ASSERT_TRUE(program.waitForFinished(30000));
