@@ -97,16 +97,16 @@ TRequest ParseArguments(const std::vector<std::string>& args) {
     std::optional<std::string> from, to, range, format, output;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
-        if (name == "--help" || name == "-h") {
+        if (name == "--help") {
             request.Help = true;
             return request;
         }
-        std::optional<std::string>* target = name == "--from"                     ? &from
-                                             : name == "--to"                     ? &to
-                                             : name == "--range"                  ? &range
-                                             : name == "--format"                 ? &format
-                                             : name == "-o" || name == "--output" ? &output
-                                                                                  : nullptr;
+        std::optional<std::string>* target = name == "--from"     ? &from
+                                             : name == "--to"     ? &to
+                                             : name == "--range"  ? &range
+                                             : name == "--format" ? &format
+                                             : name == "-o"       ? &output
+                                                                  : nullptr;
         if (!target)
             throw EUsage(name.rfind('-', 0) == 0 ? "unknown option " + name
                                                  : "unexpected argument \"" + name + "\"");
@@ -288,9 +288,9 @@ std::string VitalstepReportHelp() {
            "                                    one image per page, IMG0001.bmp or\n"
            "                                    IMG0001.jpg, ..., all beside FILE, which\n"
            "                                    itself is then not kept\n"
-           "  -o FILE, --output FILE   the file to write (replaced when it exists); its\n"
+           "  -o FILE                  the file to write (replaced when it exists); its\n"
            "                           directory must exist\n"
-           "  -h, --help               this text\n"
+           "  --help                   this text\n"
            "\n"
            "The computer needs a registered workstation name first (clubdb workstation\n"
            "NAME). Long reports print their progress on standard error.\n"
