@@ -1,22 +1,13 @@
 #include "Fonts.h"
 
+#include "platform/FontAliases.h"
+
 #include <QFont>
 #include <QFontMetrics>
 #include <QString>
 #include <cmath>
 
 namespace {
-
-// fontconfig already maps Arial, Times New Roman and Courier New to the Liberation faces;
-// these two would otherwise land on faces of other widths.
-QString SubstituteFamily(const std::string& name) {
-    const QString family = QString::fromStdString(name);
-    if (family.compare("MS Sans Serif", Qt::CaseInsensitive) == 0)
-        return "Liberation Sans";
-    if (family.compare("Courier", Qt::CaseInsensitive) == 0)
-        return "Liberation Mono";
-    return family;
-}
 
 TTextMeasurer*& Installed() {
     static TTextMeasurer* installed = nullptr;
@@ -26,7 +17,7 @@ TTextMeasurer*& Installed() {
 } // namespace
 
 QFont MakeQFont(const TFontSpec& font) {
-    QFont qfont(SubstituteFamily(font.Name));
+    QFont qfont(QString::fromStdString(FontFamilyFor(font.Name)));
     qfont.setPixelSize(std::max(1, static_cast<int>(std::lround(font.Size * 96.0 / 72.0))));
     qfont.setBold(font.Bold);
     qfont.setItalic(font.Italic);

@@ -1,5 +1,6 @@
 #include "platform/Fonts.h"
 
+#include <QFontInfo>
 #include <gtest/gtest.h>
 
 TEST(Fonts, QtMeasurementGrowsWithTextAndSize) {
@@ -27,4 +28,29 @@ TEST(Fonts, SystemColoursResolveToRgb) {
     EXPECT_EQ(ResolveColor(0x0000FF), 0x0000FFu);
     EXPECT_EQ(ResolveColor(0xFF000005), 0xFFFFFFu); // window background
     EXPECT_EQ(ResolveColor(0xFF000008), 0x000000u); // window text
+}
+
+// The faces reports name land on the Liberation faces: two through the program's own
+// aliases (in any letter case), the others through fontconfig's metric aliases.
+TEST(Fonts, WindowsFaceNamesResolveToLiberationFaces) {
+    const struct {
+        const char* name;
+        const char* requested;
+        const char* resolved;
+    } cases[] = {
+        {"MS Sans Serif", "Liberation Sans", "Liberation Sans"},
+        {"ms sans serif", "Liberation Sans", "Liberation Sans"},
+        {"Courier", "Liberation Mono", "Liberation Mono"},
+        {"COURIER", "Liberation Mono", "Liberation Mono"},
+        {"Arial", "Arial", "Liberation Sans"},
+        {"Times New Roman", "Times New Roman", "Liberation Serif"},
+        {"Courier New", "Courier New", "Liberation Mono"},
+    };
+    for (const auto& c : cases) {
+        TFontSpec spec;
+        spec.Name = c.name;
+        const QFont font = MakeQFont(spec);
+        EXPECT_EQ(font.family().toStdString(), c.requested) << c.name;
+        EXPECT_EQ(QFontInfo(font).family().toStdString(), c.resolved) << c.name;
+    }
 }
