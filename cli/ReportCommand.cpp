@@ -44,7 +44,6 @@ struct TRequest {
     bool Help = false;
     TDateTime FromDate = 0;
     TDateTime ToDate = 0;
-    std::string RangeName; // empty when the dates were given
     std::string Format;
     fs::path OutputFile;
 };
@@ -68,6 +67,14 @@ std::vector<TFormat> Formats() {
         formats.push_back({css2 ? "css2" : Lower(entry.DefaultExtension), entry.FilterClass});
     }
     return formats;
+}
+
+// The names the command accepts: txt, native, then the filters in registration order.
+std::vector<std::string> ReportFormatNames() {
+    std::vector<std::string> names;
+    for (const TFormat& format : Formats())
+        names.push_back(format.Name);
+    return names;
 }
 
 std::string FormatList() {
@@ -140,7 +147,6 @@ TRequest ParseArguments(const std::vector<std::string>& args) {
         if (item < 0)
             throw EUsage("unknown range \"" + *range + "\"; one of " + RangeList());
         const TUsageRange dates = RangeDates(static_cast<TRangeItem>(item), Clock::Today());
-        request.RangeName = RangeCaptions[item];
         request.FromDate = dates.From;
         request.ToDate = dates.To;
     } else {
@@ -255,13 +261,6 @@ void KeepQtNoticesOffStandardError() {
         if (type == QtCriticalMsg || type == QtFatalMsg)
             std::fprintf(stderr, "%s: %s\n", Program, qPrintable(text));
     });
-}
-
-std::vector<std::string> ReportFormatNames() {
-    std::vector<std::string> names;
-    for (const TFormat& format : Formats())
-        names.push_back(format.Name);
-    return names;
 }
 
 std::string VitalstepReportHelp() {

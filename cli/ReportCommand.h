@@ -26,6 +26,3 @@ std::string VitalstepReportHelp();
 // where scripts read the command's messages; Qt's critical errors still show. Call
 // before creating the application object.
 void KeepQtNoticesOffStandardError();
-
-// The format names the command accepts, in the order --help lists them.
-std::vector<std::string> ReportFormatNames();
