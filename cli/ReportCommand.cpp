@@ -9,6 +9,7 @@
 #include "platform/MachineIdentifier.h"
 #include "platform/RegionalSettings.h"
 #include "report/ReportDet.h"
+#include "report/UsageExport.h"
 #include "report/UsageRange.h"
 #include "reportengine/NativeReportFile.h"
 #include "reportengine/ReportExport.h"
@@ -17,9 +18,12 @@
 
 #include <QString>
 #include <QtGlobal>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <stdexcept>
 
@@ -219,13 +223,25 @@ public:
     TConfigurationStore& operator=(const TConfigurationStore&) = delete;
 };
 
+// The usage export's lines, one per visit, each ending in a line feed.
+long long VisitLines(const std::string& file) {
+    std::ifstream written(file, std::ios::binary);
+    return std::count(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>(),
+                      '\n');
+}
+
 int MakeReport(const TRequest& request, std::ostream& out, std::ostream& err) {
     RequireWorkstationName();
     const TConfigurationStore store;
     const std::string file = request.OutputFile.string();
 
-    if (request.Format == "txt")
-        throw EReportCommand("The txt format (the usage export) is not available in this build.");
+    if (request.Format == "txt") {
+        // The Export button's file: a range without visits gives an empty file, as there.
+        WriteUsageExport(request.FromDate, request.ToDate, file);
+        out << "Export Finished. " << VisitLines(file) << " visits, "
+            << AttendanceDateLine(request.FromDate, request.ToDate) << ": " << file << "\n";
+        return rcsDone;
+    }
 
     TfrmReportDetail form;
     if (!form.LoadVisits(request.FromDate, request.ToDate)) {
@@ -295,7 +311,7 @@ std::string VitalstepReportHelp() {
            "NAME). Long reports print their progress on standard error.\n"
            "\n"
            "Exit status: 0 written, 1 failed (club, database or file), 2 wrong arguments,\n"
-           "3 no visit in the range (nothing written).\n";
+           "3 no visit in the range (nothing written; txt writes an empty file instead).\n";
 }
 
 int RunVitalstepReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {

@@ -169,7 +169,9 @@ QPoint TDodePopup::Placement(int windowHeight) const {
 }
 
 bool TDodePopup::Execute() {
-    TkcPopup window;
+    // A window of the control's window, so that the window system keeps it above that
+    // window and gives that window the keyboard back when it closes.
+    TkcPopup window(FAlignSource ? FAlignSource->window() : nullptr);
     window.DodeCalendar1()->SetDate(FDate);
     window.DodeNavigator1()->SetShowHint(FShowHint);
     if (FAlignSource)

@@ -6,14 +6,9 @@
 #include "platform/DateTime.h"
 #include "reportengine/Report.h"
 
-#include <stdexcept>
 #include <string>
 
 class QWidget;
-
-struct EReportUnavailable : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
 
 // Shown instead of a report when the range holds no visit.
 inline constexpr const char* NoReportDataMessage = "There is no data for the selected dates.";

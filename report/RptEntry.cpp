@@ -3,6 +3,7 @@
 #include "ButtonGlyphs.h"
 #include "DateDrop.h"
 #include "ReportDet.h"
+#include "UsageExport.h"
 #include "config/DateHelpers.h"
 #include "config/Warning.h"
 #include "platform/Clock.h"
@@ -76,6 +77,7 @@ TfrmRptEntry::TfrmRptEntry(QWidget* parent)
     setPalette(face);
     setAutoFillBackground(true);
     CreateControls();
+    PrepareUsageExportQuery(qryExport);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -114,8 +116,11 @@ void TfrmRptEntry::CreateControls() {
     Label3 = MakeLabel(this, "To Date", {182, 184, 47, 13}, bold);
     EDate = new TtlsDateDropDown(this);
     EDate->setGeometry(236, 180, 97, 21);
-    for (TtlsDateDropDown* date : {SDate, EDate})
-        connect(date, &TtlsDateDropDown::Change, this, [this] { SDateChange(); });
+    for (TtlsDateDropDown* date : {SDate, EDate}) {
+        // The fields' first date; the dialog shows today's range when it opens.
+        date->SetValue(35772.0);
+        connect(date, &TComboEditDlg::OnChange, this, [this] { SDateChange(); });
+    }
 
     btnPreview = MakeButton(this, "Preview", {7, 280, 75, 25}, PreviewGlyph());
     btnPrint = MakeButton(this, "Print", {87, 280, 75, 25}, PrintGlyph());
@@ -209,7 +214,16 @@ void TfrmRptEntry::btnPrintClick() {
 }
 
 void TfrmRptEntry::BitBtn1Click() {
-    throw EReportUnavailable("The usage export is not available in this build.");
+    TSaveFileRequest SaveDialog;
+    SaveDialog.Title = "Save As";
+    SaveDialog.FileName = "Export.txt";
+    SaveDialog.PromptOverwrite = false;
+    const std::optional<TSaveFileAnswer> answer = UI().AskSaveFileName(SaveDialog);
+    if (!answer)
+        return;
+    // Whatever the fields hold is exported: an empty or unreadable date counts as 0.
+    WriteUsageExport(qryExport, SDate->Value(), EDate->Value(), answer->FileName);
+    ShowInformation("Export Finished.");
 }
 
 void TfrmRptEntry::btnCancelClick() {

@@ -3,6 +3,7 @@
 // usage report from six named ranges or types the two dates, then previews, prints or
 // exports the report. Closing it ends the run.
 #include "UsageRange.h"
+#include "database/Query.h"
 
 #include <QWidget>
 
@@ -39,6 +40,8 @@ public:
     QPushButton* btnPrint;
     QPushButton* BitBtn1;
     QPushButton* btnCancel;
+    // The usage export's query, run again for each export.
+    TQuery qryExport;
 
 protected:
     void showEvent(QShowEvent* event) override;

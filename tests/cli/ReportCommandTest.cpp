@@ -154,14 +154,25 @@ TEST_F(VitalstepReportRun, WritesAPdfThatAReaderReads) {
     EXPECT_EQ(text.find("Berg"), std::string::npos);
 }
 
-TEST_F(VitalstepReportRun, TextExportIsNotAvailableYet) {
+TEST_F(VitalstepReportRun, WritesTheUsageExportOfTheExportButton) {
     const fs::path file = Output("Export.txt");
     const TRun run = Report({"--range", "Last Month", "--format", "txt", "-o", file.string()});
-    EXPECT_EQ(run.Status, rcsFailed);
-    EXPECT_EQ(run.Err,
-              "vitalstep-report: The txt format (the usage export) is not available in this "
-              "build.\n");
-    EXPECT_FALSE(fs::exists(file));
+    ASSERT_EQ(run.Status, rcsDone) << run.Err;
+    EXPECT_EQ(run.Out,
+              "Export Finished. 2 visits, For 02/01/26 through 02/28/26: " + file.string() + "\n");
+    EXPECT_EQ(run.Err, "");
+    // One member's visits come in the engine's order among themselves.
+    const std::string lines = ReadFileBytes(file);
+    const std::string first =
+        "\"1001\",\"NV-001\",\"Ann\",\"O'Neil\",\"02/05/2026\",\"07:05:09\"\r\n";
+    const std::string second =
+        "\"1001\",\"NV-001\",\"Ann\",\"O'Neil\",\"02/12/2026\",\"18:00:00\"\r\n";
+    EXPECT_TRUE(lines == first + second || lines == second + first) << lines;
+
+    // As from the button, a range without visits leaves an empty file.
+    const TRun empty = Report({"--range", "This Month", "--format", "txt", "-o", file.string()});
+    EXPECT_EQ(empty.Status, rcsDone) << empty.Err;
+    EXPECT_EQ(ReadFileBytes(file), "");
 }
 
 TEST_F(VitalstepReportRun, ARangeWithoutVisitsWritesNothing) {

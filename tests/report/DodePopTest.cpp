@@ -91,7 +91,9 @@ TEST_F(DodePopTest, OpensLaidOutOnItsDate) {
         EXPECT_EQ(Text(window.DodeCalendar1()->Date()), "1996-03-15");
         EXPECT_EQ(window.windowTitle(), "March 15, 1996");
         EXPECT_EQ(window.PopupDate(), 0);
-        EXPECT_EQ(QApplication::focusWidget(), window.DodeCalendar1());
+        // The window may be shown a moment before it is activated.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return QApplication::focusWidget() == window.DodeCalendar1(); }, 1000));
         window.close();
     });
     EXPECT_FALSE(picked);

@@ -1,9 +1,11 @@
 #include "report/RptEntry.h"
+#include "app/ClubTables.h"
 #include "config/DateHelpers.h"
 #include "platform/Clock.h"
 #include "platform/RegionalSettings.h"
 #include "platform/ScriptedUserInterface.h"
 #include "report/DateDrop.h"
+#include "tests/database/ClubFixture.h"
 #include "tests/report/ReportClub.h"
 
 #include <QApplication>
@@ -283,11 +285,95 @@ TEST_F(RptEntryTest, ValidDatesGoToTheReport) {
     }
 }
 
-TEST_F(RptEntryTest, ExportSaysItIsNotAvailableYet) {
+// A club with one enrolled member who came on 9 and 10 March 2024 (the dialog's today
+// is 10 March), and the dialog's export answered with a file in it.
+class RptEntryExportTest : public RptEntryTest {
+protected:
+    void SetUp() override {
+        for (const ClubTables::TTableDefinition& table : ClubTables::Definitions())
+            FClub.Exec(table.Name, table.CreateSql);
+        FClub.Exec("lead", "INSERT INTO lead VALUES (1, '7', 'Zoë', 'Smith, Jr.', 'NV1', 1)");
+        FClub.Exec(
+            "ckusage",
+            {"INSERT INTO ckusage VALUES (1, " + std::to_string(Date(2024, 3, 9)) + " + 0.25)",
+             "INSERT INTO ckusage VALUES (1, " + std::to_string(Date(2024, 3, 10)) + " + 0.5)"});
+        RptEntryTest::SetUp();
+    }
+    std::string Export(const std::string& from, const std::string& to) {
+        FForm->SDate->SetText(from);
+        FForm->EDate->SetText(to);
+        FUI.Script.Boxes.clear();
+        FUI.Script.SaveAnswers.push_back(TSaveFileAnswer{FFile.string(), 0});
+        QTest::mouseClick(FForm->BitBtn1, Qt::LeftButton);
+        return ReadFileBytes(FFile);
+    }
+
+    TClubFixture FClub;
+    std::filesystem::path FFile = FClub.DataDir().parent_path() / "usage.txt";
+};
+
+const char Mar9Line[] = "\"7\",\"NV1\",\"Zo\xEB\",\"Smith, Jr.\",\"03/09/2024\",\"06:00:00\"\r\n";
+const char Mar10Line[] = "\"7\",\"NV1\",\"Zo\xEB\",\"Smith, Jr.\",\"03/10/2024\",\"12:00:00\"\r\n";
+
+TEST_F(RptEntryExportTest, AsksForTheFileAndExportsWhatTheTwoFieldsHold) {
+    // Today's range, as the dialog opens: today's visits.
+    FUI.Script.SaveAnswers.push_back(TSaveFileAnswer{FFile.string(), 0});
+    QTest::mouseClick(FForm->BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(FUI.Script.SaveRequests.size(), 1u);
+    const TSaveFileRequest& request = FUI.Script.SaveRequests[0];
+    EXPECT_EQ(request.FileName, "Export.txt");
+    EXPECT_TRUE(request.Filters.empty());
+    EXPECT_EQ(request.DefaultExtension, "");
+    EXPECT_FALSE(request.PromptOverwrite);
+    EXPECT_EQ(ReadFileBytes(FFile), Mar10Line);
+    ASSERT_EQ(FUI.Script.Boxes.size(), 1u);
+    EXPECT_EQ(FUI.Script.Boxes[0].Kind, TBoxKind::Information);
+    EXPECT_EQ(FUI.Script.Boxes[0].Text, "Export Finished.");
+
+    // No validation: an empty from-date is day 0, an empty to-date or reversed dates give
+    // an empty file; each export replaces the last one and is reported finished.
+    const struct {
+        const char* From;
+        const char* To;
+        std::string Expected;
+    } cases[] = {
+        {"3/9/24", "3/11/2024", std::string(Mar9Line) + Mar10Line},
+        {"", "3/10/2024", Mar9Line},
+        {"3/9/2024", "", ""},
+        {"3/11/2024", "3/9/2024", ""},
+        {"13/45/2024", "3/10/2024", Mar9Line}, // a text that is not a date counts as day 0
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Export(c.From, c.To), c.Expected) << c.From << " - " << c.To;
+        ASSERT_EQ(FUI.Script.Boxes.size(), 1u);
+        EXPECT_EQ(FUI.Script.Boxes[0].Text, "Export Finished.");
+    }
+    EXPECT_TRUE(FForm->isVisible());
+}
+
+TEST_F(RptEntryExportTest, CancellingTheSaveDialogDoesNothing) {
+    FUI.Script.SaveAnswers.push_back(std::nullopt);
+    QTest::mouseClick(FForm->BitBtn1, Qt::LeftButton);
+    EXPECT_TRUE(FUI.Script.Boxes.empty());
+    EXPECT_FALSE(std::filesystem::exists(FFile));
+}
+
+TEST_F(RptEntryExportTest, AnErrorIsShownInsteadOfFinished) {
+    FUI.Script.SaveAnswers.push_back(
+        TSaveFileAnswer{(FClub.DataDir().parent_path() / "missing" / "x.txt").string(), 0});
     QTest::mouseClick(FForm->BitBtn1, Qt::LeftButton);
     ASSERT_EQ(FUI.Script.Boxes.size(), 1u);
     EXPECT_EQ(FUI.Script.Boxes[0].Kind, TBoxKind::Error);
-    EXPECT_EQ(FUI.Script.Boxes[0].Text, "The usage export is not available in this build.");
+    EXPECT_NE(FUI.Script.Boxes[0].Text.find("Cannot create file"), std::string::npos);
+
+    WriteFileBytes(FFile, "last month's export");
+    std::filesystem::remove(FClub.TableFile("lead"));
+    FUI.Script.Boxes.clear();
+    FUI.Script.SaveAnswers.push_back(TSaveFileAnswer{FFile.string(), 0});
+    QTest::mouseClick(FForm->BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(FUI.Script.Boxes.size(), 1u);
+    EXPECT_EQ(FUI.Script.Boxes[0].Kind, TBoxKind::Error);
+    EXPECT_EQ(ReadFileBytes(FFile), "last month's export");
 }
 
 } // namespace

@@ -1,0 +1,106 @@
+#include "ReplacingFile.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr size_t FlushSize = 1 << 16;
+
+mode_t NewFileMode() {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return 0666 & ~mask;
+}
+
+} // namespace
+
+TReplacingFile::TReplacingFile(const std::string& fileName) : FFileName(fileName) {
+    FTarget = fileName;
+    std::error_code ec;
+    // A link is followed, so that the file it names is replaced rather than the link.
+    if (fs::is_symlink(FTarget, ec)) {
+        const fs::path resolved = fs::weakly_canonical(FTarget, ec);
+        if (!ec)
+            FTarget = resolved;
+    }
+    struct stat info {};
+    const bool exists = stat(FTarget.c_str(), &info) == 0;
+    if (exists && S_ISDIR(info.st_mode))
+        Fail("create", EISDIR);
+    if (exists && !S_ISREG(info.st_mode)) {
+        // A device or a pipe (/dev/stdout) holds no file to replace: write into it.
+        FFd = open(FTarget.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        if (FFd < 0)
+            Fail("create", errno);
+        return;
+    }
+    // A file the user may not write stays as it is, as it would if written in place.
+    if (exists && access(FTarget.c_str(), W_OK) != 0)
+        Fail("create", errno);
+    const fs::path directory = FTarget.has_parent_path() ? FTarget.parent_path() : fs::path(".");
+    std::string pattern = (directory / ("." + FTarget.filename().string() + ".XXXXXX")).string();
+    FFd = mkostemp(pattern.data(), O_CLOEXEC);
+    if (FFd < 0)
+        Fail("create", errno);
+    // The new file keeps the permissions of the one it replaces.
+    if (fchmod(FFd, exists ? (info.st_mode & 07777) : NewFileMode()) != 0) {
+        const int error = errno;
+        close(FFd);
+        unlink(pattern.c_str());
+        Fail("create", error);
+    }
+    FTemporary = pattern;
+}
+
+TReplacingFile::~TReplacingFile() {
+    if (FFd >= 0)
+        close(FFd);
+    if (!FTemporary.empty())
+        unlink(FTemporary.c_str());
+}
+
+void TReplacingFile::Write(std::string_view bytes) {
+    FBuffer.append(bytes);
+    if (FBuffer.size() >= FlushSize)
+        Flush();
+}
+
+void TReplacingFile::Flush() {
+    for (size_t done = 0; done < FBuffer.size();) {
+        const ssize_t written = write(FFd, FBuffer.data() + done, FBuffer.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            Fail("write", written < 0 ? errno : EIO);
+        done += static_cast<size_t>(written);
+    }
+    FBuffer.clear();
+}
+
+void TReplacingFile::Commit() {
+    Flush();
+    if (FTemporary.empty())
+        return;
+    // On the disk before the rename, so that a crash cannot leave an empty file in place
+    // of the old one.
+    if (fdatasync(FFd) != 0)
+        Fail("write", errno);
+    const int fd = FFd;
+    FFd = -1;
+    if (close(fd) != 0)
+        Fail("write", errno);
+    if (rename(FTemporary.c_str(), FTarget.c_str()) != 0)
+        Fail("create", errno);
+    FTemporary.clear();
+}
+
+void TReplacingFile::Fail(const char* what, int error) const {
+    throw EFileError(std::string("Cannot ") + what + " file \"" + FFileName + "\". " +
+                     std::strerror(error));
+}

@@ -1,0 +1,74 @@
+#include "UsageExport.h"
+
+#include "ReplacingFile.h"
+#include "app/ClubTables.h"
+#include "database/Query.h"
+#include "platform/Cp1252.h"
+
+namespace {
+
+// A double quote inside a field is doubled: left alone it would end the field early and
+// shift every later field of the record for any reader.
+void AppendField(std::string& line, const std::string& text) {
+    for (const char c : text) {
+        if (c == '"')
+            line += '"';
+        line += c;
+    }
+}
+
+// Closes the query however the export ends, so its table files are not held open.
+class TQueryCloser {
+public:
+    explicit TQueryCloser(TQuery& query) : FQuery(query) {}
+    ~TQueryCloser() { FQuery.Close(); }
+    TQueryCloser(const TQueryCloser&) = delete;
+    TQueryCloser& operator=(const TQueryCloser&) = delete;
+
+private:
+    TQuery& FQuery;
+};
+
+} // namespace
+
+void PrepareUsageExportQuery(TQuery& qryExport) {
+    qryExport.Close();
+    qryExport.SetDatabaseName(ClubTables::AliasName);
+    qryExport.SQL() = ClubTables::ExportQuerySql();
+}
+
+void WriteUsageExport(TQuery& qryExport, TDateTime fromDate, TDateTime toDate,
+                      const std::string& fileName) {
+    qryExport.Close();
+    qryExport.ParamByName("pStart").SetAsDateTime(fromDate);
+    qryExport.ParamByName("pEnd").SetAsDateTime(toDate);
+    // The query runs first: when it fails, no file has been touched.
+    qryExport.Open();
+    const TQueryCloser closer(qryExport);
+    TReplacingFile file(fileName);
+    const TField texts[] = {qryExport.FieldByName("memberno"), qryExport.FieldByName("blue"),
+                            qryExport.FieldByName("firstname"), qryExport.FieldByName("lastname")};
+    const TField timestamp = qryExport.FieldByName("Timestamp");
+    std::string line;
+    for (; !qryExport.Eof(); qryExport.Next()) {
+        line.clear();
+        for (const TField& field : texts) {
+            line += line.empty() ? "\"" : "\",\"";
+            AppendField(line, field.AsString());
+        }
+        const TDateTime visit = timestamp.AsDateTime();
+        line += "\",\"";
+        line += FormatDateTime("mm/dd/yyyy", visit);
+        line += "\",\"";
+        line += FormatDateTime("hh:nn:ss", visit);
+        line += "\"\r\n";
+        file.Write(ToCp1252(line));
+    }
+    file.Commit();
+}
+
+void WriteUsageExport(TDateTime fromDate, TDateTime toDate, const std::string& fileName) {
+    TQuery qryExport;
+    PrepareUsageExportQuery(qryExport);
+    WriteUsageExport(qryExport, fromDate, toDate, fileName);
+}
