@@ -1,12 +1,17 @@
 #include "Startup.h"
 
-#include "app/ApplicationShell.h"
+#include "filters/ExportOptions.h"
 #include "report/RptEntry.h"
 
-int RunVitalstep(int& argc, char** argv) {
+TStartupPlan VitalstepStartupPlan() {
     TStartupPlan plan = DefaultStartupPlan();
-    // Units that must initialize before the application object (the export filters'
-    // registration with the report engine) are added to plan.Units.
+    // The preview's Save dialog lists the export filters from the first window on, and
+    // they stay registered until the last window has gone.
+    plan.Units.push_back({RegisterExportFilters, UnregisterExportFilters});
     plan.CreateMainWindow = [] { return new TfrmRptEntry; };
-    return RunApplication(argc, argv, std::move(plan));
+    return plan;
+}
+
+int RunVitalstep(int& argc, char** argv) {
+    return RunApplication(argc, argv, VitalstepStartupPlan());
 }

@@ -1,15 +1,60 @@
 #pragma once
-// The attendance report: the visits of the enrolled members between two dates, shown
-// in the report preview or printed.
+// The attendance report: every check-in of the members enrolled in the Vitalstep
+// programme between two dates, one line per visit, with the number of visits at the end.
+#include "QueryDataSet.h"
+#include "database/Query.h"
 #include "platform/DateTime.h"
+#include "reportengine/Report.h"
 
-#include <stdexcept>
+#include <string>
 
 class QWidget;
 
-struct EReportUnavailable : std::runtime_error {
-    using std::runtime_error::runtime_error;
+// Shown instead of a report when the range holds no visit.
+inline constexpr const char* NoReportDataMessage = "There is no data for the selected dates.";
+
+// The report definition with its query, for one request. It is never shown itself: the
+// report engine previews, prints or exports its Report.
+class TfrmReportDetail {
+public:
+    TfrmReportDetail();
+    TfrmReportDetail(const TfrmReportDetail&) = delete;
+    TfrmReportDetail& operator=(const TfrmReportDetail&) = delete;
+
+    // Builds the report query for the range anew and opens it. When it finds no visit,
+    // returns false and leaves the title lines alone; otherwise fills them (the club's
+    // name and the date line) and returns true.
+    bool LoadVisits(TDateTime fromDate, TDateTime toDate);
+
+    // The detail lines of the latest pass over the data.
+    int VisitCount() const { return FVisitCount; }
+
+    TQuery Query;
+    TReport Report;
+    TBand* PageHeaderBand1 = nullptr;
+    TBand* DetailBand1 = nullptr;
+    TBand* SummaryBand1 = nullptr;
+    TReportLabel* lblTitle = nullptr;
+    TReportLabel* lblReportTitle = nullptr;
+    TReportLabel* lblDate = nullptr;
+    TReportLabel* lbltotCount = nullptr;
+
+private:
+    void CreatePageHeader();
+    void CreateDetail();
+    void CreateSummary();
+    void ReportBeforePrint();
+    void DetailBand1BeforePrint(bool& printBand);
+    void SummaryBand1BeforePrint(bool& printBand);
+
+    TQueryDataSet FData{Query};
+    int FVisitCount = 0;
 };
 
-// Modal: returns when the preview is closed or the report has been printed.
+// The date line under the titles: "For 12/08/26 through 12/09/26".
+std::string AttendanceDateLine(TDateTime fromDate, TDateTime toDate);
+
+// Runs the report for the range: a warning when it finds no visit, otherwise the modal
+// preview (print false) or the print dialog and printing (print true). Returns when the
+// preview is closed or the report printed; the report and its query are gone by then.
 void ShowAttendanceReport(QWidget* owner, bool print, TDateTime fromDate, TDateTime toDate);

@@ -27,9 +27,6 @@ namespace {
 constexpr int ClientWidth = 345;
 constexpr int ClientHeight = 320;
 
-const char* const RangeCaptions[TfrmRptEntry::RangeItemCount] = {
-    "Today", "This Week", "This Month", "Yesterday", "Last Week", "Last Month"};
-
 const char InvalidRangeWarning[] =
     "Both the from date and the to date must be entered and the to date must be equal to "
     "or greater then the from date.";
@@ -192,38 +189,13 @@ void TfrmRptEntry::FormShow() {
 }
 
 void TfrmRptEntry::RangeClick() {
-    const TDateTime today = Clock::Today();
-    TDateTime from = today;
-    TDateTime to = today;
-    switch (RangeItemIndex()) {
-    case riToday:
-        to = today + 1;
-        break;
-    case riThisWeek:
-        from = StartOfWeek(today);
-        to = EndOfWeek(today);
-        break;
-    case riThisMonth:
-        from = StartOfMonth(today);
-        to = EndOfMonth(today);
-        break;
-    case riYesterday:
-        from = today - 1;
-        break;
-    case riLastWeek:
-        from = StartOfWeek(today - 7);
-        to = EndOfWeek(today - 7);
-        break;
-    case riLastMonth:
-        from = StartOfMonth(SameDayLastMonth(today));
-        to = EndOfMonth(SameDayLastMonth(today));
-        break;
-    default:
+    const int item = RangeItemIndex();
+    if (item < 0)
         return;
-    }
+    const TUsageRange range = RangeDates(static_cast<TRangeItem>(item), Clock::Today());
     FSettingRange = true;
-    SDate->SetText(DateText(from));
-    EDate->SetText(DateText(to));
+    SDate->SetText(DateText(range.From));
+    EDate->SetText(DateText(range.To));
     FSettingRange = false;
 }
 

@@ -2,6 +2,7 @@
 // The report entry dialog, the tool's main window: the user picks the date range of the
 // usage report from six named ranges or types the two dates, then previews, prints or
 // exports the report. Closing it ends the run.
+#include "UsageRange.h"
 #include "database/Query.h"
 
 #include <QWidget>
@@ -16,8 +17,9 @@ class TtlsDateDropDown;
 class TfrmRptEntry : public QWidget {
     Q_OBJECT
 public:
-    enum TRangeItem { riToday, riThisWeek, riThisMonth, riYesterday, riLastWeek, riLastMonth };
-    static constexpr int RangeItemCount = 6;
+    // The items of Range, in order.
+    using enum TRangeItem;
+    static constexpr int RangeItemCount = ::RangeItemCount;
 
     explicit TfrmRptEntry(QWidget* parent = nullptr);
 

@@ -6,6 +6,7 @@
 #include "platform/ScriptedUserInterface.h"
 #include "report/DateDrop.h"
 #include "tests/database/ClubFixture.h"
+#include "tests/report/ReportClub.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -264,6 +265,7 @@ TEST_F(RptEntryTest, InvalidDatesWarnAndRunNoReport) {
 }
 
 TEST_F(RptEntryTest, ValidDatesGoToTheReport) {
+    const TReportClub club;
     const struct {
         const char* From;
         const char* To;
@@ -275,11 +277,10 @@ TEST_F(RptEntryTest, ValidDatesGoToTheReport) {
             FForm->EDate->SetText(c.To);
             QTest::mouseClick(button, Qt::LeftButton);
             SCOPED_TRACE(button->text().toStdString() + " " + c.From + " - " + c.To);
-            // The report is not part of this build: its error reaches the error box.
+            // The club has no visits: the report itself answers.
             ASSERT_EQ(FUI.Script.Boxes.size(), 1u);
-            EXPECT_EQ(FUI.Script.Boxes[0].Kind, TBoxKind::Error);
-            EXPECT_EQ(FUI.Script.Boxes[0].Text,
-                      "The attendance report is not available in this build.");
+            EXPECT_EQ(FUI.Script.Boxes[0].Kind, TBoxKind::Warning);
+            EXPECT_EQ(FUI.Script.Boxes[0].Text, "There is no data for the selected dates.");
         }
     }
 }

@@ -1,0 +1,223 @@
+#include "cli/ReportCommand.h"
+
+#include "platform/Clock.h"
+#include "platform/ScriptedUserInterface.h"
+#include "reportengine/NativeReportFile.h"
+#include "reportengine/ReportDocument.h"
+#include "tests/report/ReportClub.h"
+
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct TRun {
+    int Status;
+    std::string Out;
+    std::string Err;
+};
+
+TRun Report(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    const int status = RunVitalstepReport(args, out, err);
+    return {status, out.str(), err.str()};
+}
+
+class TFixedClock {
+public:
+    explicit TFixedClock(TDateTime now) { Clock::SetFixed(now); }
+    ~TFixedClock() { Clock::SetFixed(std::nullopt); }
+};
+
+TEST(VitalstepReport, RefusesWrongArgumentsAndSaysWhy) {
+    TTempDir dir;
+    const std::string out = (dir / "r.pdf").string();
+    const std::string missing = (dir / "no" / "such" / "r.pdf").string();
+    const struct {
+        std::vector<std::string> Args;
+        std::string Message;
+    } cases[] = {
+        {{}, "give the report's dates: --from DATE --to DATE, or --range NAME"},
+        {{"--from", "1/1/2026", "--format", "pdf", "-o", out}, "--to is missing"},
+        {{"--range", "Today", "--from", "1/1/2026", "--format", "pdf", "-o", out},
+         "give either --range or --from and --to, not both"},
+        {{"--range", "Last Year", "--format", "pdf", "-o", out},
+         "unknown range \"Last Year\"; one of \"Today\", \"This Week\", \"This Month\", "
+         "\"Yesterday\", \"Last Week\", \"Last Month\""},
+        {{"--range", "today", "--format", "doc", "-o", out},
+         "unknown format \"doc\"; one of txt, native, wk1, wq1, xls, bmp, jpg, rtf, htm, css2, "
+         "pdf"},
+        {{"--range", "today", "--format", "PDF", "-o", out}, "unknown format \"PDF\""},
+        {{"--range", "today", "-o", out}, "--format is missing"},
+        {{"--range", "today", "--format", "pdf"}, "-o FILE is missing"},
+        {{"--from", "13/45/2026", "--to", "1/1/2026", "--format", "pdf", "-o", out},
+         "--from \"13/45/2026\" is not a date; write it month/day/year, for example 3/19/2026"},
+        {{"--from", "1/1/2026", "--to", "", "--format", "pdf", "-o", out},
+         "--to \"\" is not a date"},
+        {{"--from", "1/2/2026", "--to", "1/1/2026", "--format", "pdf", "-o", out},
+         "the to date 1/1/2026 is before the from date 1/2/2026"},
+        {{"--range", "Today", "--format", "pdf", "-o", missing},
+         "the output directory \"" + (dir / "no" / "such").string() + "\" does not exist"},
+        {{"--range", "Today", "--format", "pdf", "-o", dir.Path().string()}, "names the directory"},
+        {{"--range", "Today", "--format", "pdf", "-o", out, "--copies", "2"},
+         "unknown option --copies"},
+        {{"--range", "Today", "--format", "pdf", "-o", out, "extra"},
+         "unexpected argument \"extra\""},
+        {{"--range", "Today", "--format", "pdf", "-o"}, "the option -o needs a value"},
+        {{"--range", "Today", "--range", "Today", "--format", "pdf", "-o", out},
+         "the option --range is given twice"},
+    };
+    TFixedClock clock(46100.6); // 19 March 2026
+    TScopedScriptedUI ui;
+    for (const auto& c : cases) {
+        std::string line;
+        for (const std::string& arg : c.Args)
+            line += arg + " ";
+        SCOPED_TRACE(line);
+        const TRun run = Report(c.Args);
+        EXPECT_EQ(run.Status, rcsBadArguments);
+        EXPECT_EQ(run.Out, "");
+        EXPECT_EQ(run.Err.rfind("vitalstep-report: ", 0), 0u) << run.Err;
+        EXPECT_NE(run.Err.find(c.Message), std::string::npos) << run.Err;
+        EXPECT_NE(run.Err.find("Try 'vitalstep-report --help'"), std::string::npos);
+    }
+    EXPECT_TRUE(ui.Script.Boxes.empty());
+    EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(VitalstepReport, HelpDocumentsTheCommand) {
+    const TRun run = Report({"--from", "x", "--help"});
+    EXPECT_EQ(run.Status, rcsDone);
+    EXPECT_EQ(run.Out, VitalstepReportHelp());
+    EXPECT_EQ(run.Err, "");
+    for (const char* word : {"--from DATE", "--range NAME", "--format FORMAT", "-o FILE",
+                             "\"Last Month\"", "css2", "clubdb workstation", "Exit status"})
+        EXPECT_NE(run.Out.find(word), std::string::npos) << word;
+}
+
+class VitalstepReportRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Club.AddMember(1, "1001", "Ann", "O'Neil", "NV-001", true);
+        Club.AddVisits(1, {MakeDate(2026, 2, 5) + MakeTime(7, 5, 9),
+                           MakeDate(2026, 2, 12) + MakeTime(18, 0),
+                           MakeDate(2026, 2, 28) + MakeTime(9, 0)});
+        Club.AddMember(2, "1002", "Bo", "Berg", "", false);
+        Club.AddVisit(2, MakeDate(2026, 2, 6));
+    }
+    fs::path Output(const std::string& name) const { return Dir / name; }
+
+    TFixedClock Clock{MakeDate(2026, 3, 19) + MakeTime(15, 0)};
+    TReportClub Club;
+    TTempDir Dir;
+    TScopedScriptedUI UI; // any box or prompt would be seen here
+};
+
+TEST_F(VitalstepReportRun, WritesTheReportFileForANamedRange) {
+    const fs::path file = Output("february.vsr");
+    // "Last Month" runs to the last day's midnight, so the 28th at 9:00 is not in it.
+    const TRun run = Report({"--range", "last month", "--format", "native", "-o", file.string()});
+    ASSERT_EQ(run.Status, rcsDone) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(run.Out,
+              "Total Visits 2 on 1 pages, For 02/01/26 through 02/28/26: " + file.string() + "\n");
+    TReportDocument document;
+    TNativeReportReader(file.string()).Produce(document);
+    ASSERT_EQ(document.PageCount(), 1);
+    const std::vector<TReportText>& texts = document.Pages()[0].Texts;
+    EXPECT_EQ(texts[0].Text, "Riverside Fitness");
+    EXPECT_EQ(texts[2].Text, "For 02/01/26 through 02/28/26");
+    EXPECT_EQ(texts.back().Text, "Total Visits  2");
+    EXPECT_TRUE(UI.Script.Boxes.empty());
+}
+
+TEST_F(VitalstepReportRun, WritesAPdfThatAReaderReads) {
+    const fs::path file = Output("february.pdf");
+    const TRun run =
+        Report({"--from", "2/1/2026", "--to", "3/1/26", "--format", "pdf", "-o", file.string()});
+    ASSERT_EQ(run.Status, rcsDone) << run.Err;
+    EXPECT_EQ(ReadFileBytes(file).substr(0, 5), "%PDF-");
+    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
+    if (pdftotext.isEmpty())
+        GTEST_SKIP() << "poppler-utils is not installed";
+    QProcess reader;
+    reader.start(pdftotext, {"-layout", QString::fromStdString(file.string()), "-"});
+    ASSERT_TRUE(reader.waitForFinished());
+    const std::string text = reader.readAllStandardOutput().toStdString();
+    for (const char* expected : {"Riverside Fitness", "For 02/01/26 through 03/01/26", "02/28/2026",
+                                 "09:00:00", "Total Visits 3"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+    EXPECT_EQ(text.find("Berg"), std::string::npos);
+}
+
+TEST_F(VitalstepReportRun, WritesTheUsageExportOfTheExportButton) {
+    const fs::path file = Output("Export.txt");
+    const TRun run = Report({"--range", "Last Month", "--format", "txt", "-o", file.string()});
+    ASSERT_EQ(run.Status, rcsDone) << run.Err;
+    EXPECT_EQ(run.Out,
+              "Export Finished. 2 visits, For 02/01/26 through 02/28/26: " + file.string() + "\n");
+    EXPECT_EQ(run.Err, "");
+    // One member's visits come in the engine's order among themselves.
+    const std::string lines = ReadFileBytes(file);
+    const std::string first =
+        "\"1001\",\"NV-001\",\"Ann\",\"O'Neil\",\"02/05/2026\",\"07:05:09\"\r\n";
+    const std::string second =
+        "\"1001\",\"NV-001\",\"Ann\",\"O'Neil\",\"02/12/2026\",\"18:00:00\"\r\n";
+    EXPECT_TRUE(lines == first + second || lines == second + first) << lines;
+
+    // As from the button, a range without visits leaves an empty file.
+    const TRun empty = Report({"--range", "This Month", "--format", "txt", "-o", file.string()});
+    EXPECT_EQ(empty.Status, rcsDone) << empty.Err;
+    EXPECT_EQ(ReadFileBytes(file), "");
+}
+
+TEST_F(VitalstepReportRun, ARangeWithoutVisitsWritesNothing) {
+    const fs::path file = Output("march.pdf");
+    const TRun run = Report({"--range", "This Month", "--format", "pdf", "-o", file.string()});
+    EXPECT_EQ(run.Status, rcsNoData);
+    EXPECT_EQ(run.Err,
+              "vitalstep-report: There is no data for the selected dates. No file was written.\n");
+    EXPECT_FALSE(fs::exists(file));
+}
+
+TEST(VitalstepReportClub, NeverAsksForAWorkstationName) {
+    TReportClub club("Riverside Fitness", false);
+    TScopedScriptedUI ui;
+    TTempDir dir;
+    const std::string dadIni = ReadFileBytes(club.ConfigDir() / "DAD.INI");
+    const TRun run =
+        Report({"--range", "Today", "--format", "native", "-o", (dir / "r.vsr").string()});
+    EXPECT_EQ(run.Status, rcsFailed);
+    EXPECT_NE(run.Err.find("This computer has no registered workstation name"), std::string::npos)
+        << run.Err;
+    EXPECT_NE(run.Err.find("register one with: clubdb workstation NAME"), std::string::npos);
+    EXPECT_TRUE(ui.Script.PromptCaptions.empty());
+    EXPECT_TRUE(ui.Script.Boxes.empty());
+    EXPECT_EQ(ReadFileBytes(club.ConfigDir() / "DAD.INI"), dadIni);
+}
+
+// The program itself: its own main, no display, exit statuses.
+TEST(VitalstepReportProgram, RunsWithoutADisplay) {
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.remove("QT_QPA_PLATFORM");
+    environment.remove("DISPLAY");
+    environment.remove("WAYLAND_DISPLAY");
+    environment.remove("XDG_RUNTIME_DIR"); // Qt's notice about it stays off standard error
+    program.setProcessEnvironment(environment);
+    program.start(VITALSTEP_REPORT, {"--help"});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 0);
+    EXPECT_EQ(program.readAllStandardOutput().toStdString(), VitalstepReportHelp());
+    EXPECT_EQ(program.readAllStandardError().toStdString(), "");
+
+    program.start(VITALSTEP_REPORT, {"--range", "Someday"});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), 2);
+}
+
+} // namespace
