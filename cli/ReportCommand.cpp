@@ -1,5 +1,6 @@
 #include "ReportCommand.h"
 
+#include "app/ToolsBase.h"
 #include "config/DateHelpers.h"
 #include "config/TlsIniFile.h"
 #include "config/WorkstationRegistration.h"
@@ -215,6 +216,19 @@ public:
     TFilterRegistration& operator=(const TFilterRegistration&) = delete;
 };
 
+// The run's session, set up as the windowed tool sets it up: a private directory for the
+// engine's temporary files, removed at the end, and the engine settings kept at their
+// values. The lock-out monitor and the path recovery dialog are for a person at the
+// screen, so they stay off here.
+class THeadlessSession : public TdmToolsBase {
+public:
+    THeadlessSession() { DropTimerHandlers(); }
+
+protected:
+    void OnCreate() override { SetupSession(); }
+    void OnDestroy() override { dmToolsBaseDestroy(); }
+};
+
 class TConfigurationStore {
 public:
     TConfigurationStore() { CreateIniFile(); }
@@ -233,6 +247,7 @@ long long VisitLines(const std::string& file) {
 int MakeReport(const TRequest& request, std::ostream& out, std::ostream& err) {
     RequireWorkstationName();
     const TConfigurationStore store;
+    const auto session = CreateDataModule<THeadlessSession>();
     const std::string file = request.OutputFile.string();
 
     if (request.Format == "txt") {

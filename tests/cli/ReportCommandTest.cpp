@@ -1,5 +1,6 @@
 #include "cli/ReportCommand.h"
 
+#include "database/EngineConfig.h"
 #include "platform/Clock.h"
 #include "platform/ScriptedUserInterface.h"
 #include "reportengine/NativeReportFile.h"
@@ -108,6 +109,11 @@ protected:
                            MakeDate(2026, 2, 28) + MakeTime(9, 0)});
         Club.AddMember(2, "1002", "Bo", "Berg", "", false);
         Club.AddVisit(2, MakeDate(2026, 2, 6));
+        // The engine settings a club set up by clubdb has; the run keeps them as they are.
+        const TEngineConfig config;
+        config.AddValue("\\SYSTEM\\INIT\\;LOCAL SHARE", "TRUE");
+        config.AddValue("\\SYSTEM\\INIT\\;SHAREDMEMSIZE", "8192");
+        config.AddValue("\\DRIVERS\\DESKTOP\\INIT\\;NET DIR", Dir.Path().string());
     }
     fs::path Output(const std::string& name) const { return Dir / name; }
 
@@ -132,7 +138,7 @@ TEST_F(VitalstepReportRun, WritesTheReportFileForANamedRange) {
     EXPECT_EQ(texts[0].Text, "Riverside Fitness");
     EXPECT_EQ(texts[2].Text, "For 02/01/26 through 02/28/26");
     EXPECT_EQ(texts.back().Text, "Total Visits  2");
-    EXPECT_TRUE(UI.Script.Boxes.empty());
+    EXPECT_TRUE(UI.Script.Boxes.empty()) << UI.Script.Boxes.front().Text;
 }
 
 TEST_F(VitalstepReportRun, WritesAPdfThatAReaderReads) {
