@@ -37,27 +37,3 @@ void TClubDirs::MakeUserTable() const {
 void TClubDirs::SetEngineValue(const std::string& address, const std::string& value) const {
     TEngineConfig().AddValue(address, value);
 }
-
-void WhenModal(const std::function<void(QWidget&)>& act) {
-    auto* poll = new QTimer;
-    auto* watchdog = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [=] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            poll->stop();
-            watchdog->stop();
-            act(*dialog);
-            poll->deleteLater();
-            watchdog->deleteLater();
-        }
-    });
-    QObject::connect(watchdog, &QTimer::timeout, [=] {
-        ADD_FAILURE() << "no modal dialog came up, or it was not dealt with";
-        poll->stop();
-        if (QWidget* dialog = QApplication::activeModalWidget())
-            dialog->close();
-        poll->deleteLater();
-        watchdog->deleteLater();
-    });
-    poll->start(10);
-    watchdog->start(5000);
-}

@@ -6,6 +6,7 @@
 #include "platform/CommandRunner.h"
 #include "platform/ComputerFacts.h"
 #include "platform/ScriptedUserInterface.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 
@@ -58,7 +59,3 @@ public:
     TScriptedRunner FRunner;
     TFixedComputerFacts FComputer;
 };
-
-// Runs act on the modal dialog as soon as it is up; a watchdog closes whatever modal
-// dialog is open and fails the test when act has not run within a few seconds.
-void WhenModal(const std::function<void(QWidget&)>& act);

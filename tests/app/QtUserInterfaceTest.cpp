@@ -1,4 +1,5 @@
 #include "app/QtUserInterface.h"
+#include "tests/support/ModalDriver.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>
@@ -11,32 +12,6 @@
 
 namespace {
 
-// Runs check on the modal dialog once it is up, then lets the test go on. If no dialog
-// comes up the watchdog fails the test instead of hanging.
-void WhenModal(const std::function<void(QWidget&)>& check) {
-    auto* poll = new QTimer;
-    auto* watchdog = new QTimer;
-    QObject::connect(poll, &QTimer::timeout, [=] {
-        if (QWidget* dialog = QApplication::activeModalWidget()) {
-            poll->stop();
-            watchdog->stop();
-            check(*dialog);
-            poll->deleteLater();
-            watchdog->deleteLater();
-        }
-    });
-    QObject::connect(watchdog, &QTimer::timeout, [=] {
-        ADD_FAILURE() << "no modal dialog came up";
-        poll->stop();
-        if (QWidget* dialog = QApplication::activeModalWidget())
-            dialog->close();
-        poll->deleteLater();
-        watchdog->deleteLater();
-    });
-    poll->start(10);
-    watchdog->setSingleShot(true);
-    watchdog->start(10000);
-}
 
 TEST(QtUserInterface, BoxesShowTheirKindCaptionTextAndOneOkButton) {
     const struct {

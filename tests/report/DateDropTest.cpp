@@ -3,6 +3,7 @@
 #include "platform/Clock.h"
 #include "platform/RegionalSettings.h"
 #include "report/DodePop.h"
+#include "tests/support/ModalDriver.h"
 #include "widgets/DodeCalendar.h"
 
 #include <QApplication>
@@ -54,34 +55,12 @@ protected:
         QTest::keyClicks(Field, QString::fromStdString(keys));
     }
 
-    // Runs trigger; when the calendar opens, action works it. A watchdog closes a window
-    // that the action leaves open, so a fault fails the test instead of hanging it.
-    // Returns whether the calendar opened.
+    // Runs trigger; when the calendar opens, action works it. Returns whether it opened.
     bool WithCalendar(const std::function<void()>& trigger,
                       const std::function<void(TkcPopup&)>& action) {
-        bool opened = false;
-        bool watchdogFired = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* window = qobject_cast<TkcPopup*>(QApplication::activeModalWidget());
-            if (!window || opened)
-                return;
-            opened = true;
-            action(*window);
-        });
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [&] {
-            watchdogFired = true;
-            if (QWidget* window = QApplication::activeModalWidget())
-                window->close();
-        });
-        poll.start();
-        watchdog.start(5000);
-        trigger();
-        EXPECT_FALSE(watchdogFired) << "the calendar stayed open";
-        return opened;
+        const TModalRun run = RunWithModal<TkcPopup>(trigger, action);
+        EXPECT_FALSE(run.WatchdogFired) << "the calendar stayed open";
+        return run.Acted;
     }
     void PressButton() {
         QTest::mouseClick(Field->findChild<QToolButton*>("Button"), Qt::LeftButton);

@@ -1,6 +1,7 @@
 #include "report/DodePop.h"
 
 #include "platform/Clock.h"
+#include "tests/support/ModalDriver.h"
 #include "widgets/DodeCalendar.h"
 #include "widgets/DodeNavigator.h"
 
@@ -38,32 +39,12 @@ protected:
         Popup.SetDate(Day(1996, 3, 15));
     }
 
-    // Runs Execute while action works the open window. A watchdog closes a window that
-    // the action leaves open, so a fault fails the test instead of hanging it.
+    // Runs Execute while action works the open window.
     bool Execute(const std::function<void(TkcPopup&)>& action) {
-        bool acted = false;
-        bool watchdogFired = false;
-        QTimer poll;
-        poll.setInterval(10);
-        QObject::connect(&poll, &QTimer::timeout, [&] {
-            auto* window = qobject_cast<TkcPopup*>(QApplication::activeModalWidget());
-            if (!window || acted)
-                return;
-            acted = true;
-            action(*window);
-        });
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        QObject::connect(&watchdog, &QTimer::timeout, [&] {
-            watchdogFired = true;
-            if (QWidget* window = QApplication::activeModalWidget())
-                window->close();
-        });
-        poll.start();
-        watchdog.start(5000);
-        const bool result = Popup.Execute();
-        EXPECT_TRUE(acted) << "the window never opened";
-        EXPECT_FALSE(watchdogFired) << "the window stayed open";
+        bool result = false;
+        const TModalRun run = RunWithModal<TkcPopup>([&] { result = Popup.Execute(); }, action);
+        EXPECT_TRUE(run.Acted) << "the window never opened";
+        EXPECT_FALSE(run.WatchdogFired) << "the window stayed open";
         return result;
     }
 
