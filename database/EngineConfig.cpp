@@ -44,8 +44,11 @@ bool HasLineBreak(const std::string& text) {
 
 void CheckWritable(const TAddress& address, const std::string& value) {
     const char first = address.Name.front();
+    // A line whose first non-blank is "[" reads as a node path.
+    const size_t lead = address.Name.find_first_not_of(" \t");
+    const bool nodeLike = lead != std::string::npos && address.Name[lead] == '[';
     if (HasLineBreak(address.Node) || HasLineBreak(address.Name) ||
-        address.Name.find('=') != std::string::npos || first == '[' || first == ';' || first == '#')
+        address.Name.find('=') != std::string::npos || nodeLike || first == ';' || first == '#')
         throw EDatabaseError("Invalid engine configuration name \"" + address.Node + ";" +
                              address.Name + "\"");
     if (HasLineBreak(value))

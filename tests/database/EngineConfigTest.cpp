@@ -62,6 +62,8 @@ TEST(EngineConfig, WriteReplacesAndSavesButNeverAddsAName) {
 
     // A line break would split the value into a second line of the file.
     EXPECT_THROW(config.WriteValue("\\SYSTEM\\INIT\\;SHAREDMEMSIZE", "1\n[\\X\\]"), EDatabaseError);
+    // So would a name whose line reads as a node path.
+    EXPECT_THROW(config.AddValue("\\SYSTEM\\INIT\\; \t[\\X", "1]"), EDatabaseError);
     EXPECT_EQ(ReadFileBytes(dir / "engine.cfg"), expected);
 }
 
