@@ -70,7 +70,9 @@ public:
         }
         std::string line;
         while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
+            // Every carriage return closing a line goes, not only the one of a CR LF: a
+            // save writes plain line feeds, and a value must read the same after it.
+            while (!line.empty() && line.back() == '\r')
                 line.pop_back();
             FLines.push_back(line);
         }

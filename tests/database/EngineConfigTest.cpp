@@ -43,6 +43,15 @@ TEST(EngineConfig, ReadsValuesByNodePathAndExactName) {
     EXPECT_FALSE(
         TEngineConfig(dir / "missing.cfg").ReadValue("\\SYSTEM\\INIT\\;LOCAL SHARE", value));
     EXPECT_THROW(config.ReadValue("\\SYSTEM\\INIT\\", value), EDatabaseError);
+
+    // Carriage returns closing a line are not part of its value, before a save or after.
+    WriteFileBytes(dir / "crlf.cfg", "[\\SYSTEM\\INIT\\]\r\nLOCAL SHARE=TRUE\r\r\nX=1\r");
+    const TEngineConfig crlf(dir / "crlf.cfg");
+    for (int save = 0; save < 2; ++save) {
+        EXPECT_TRUE(crlf.ReadValue("\\SYSTEM\\INIT\\;LOCAL SHARE", value));
+        EXPECT_EQ(value, "TRUE");
+        EXPECT_TRUE(crlf.WriteValue("\\SYSTEM\\INIT\\;X", "2"));
+    }
 }
 
 TEST(EngineConfig, WriteReplacesAndSavesButNeverAddsAName) {
