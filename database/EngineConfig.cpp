@@ -44,8 +44,11 @@ bool HasLineBreak(const std::string& text) {
 
 void CheckWritable(const TAddress& address, const std::string& value) {
     const char first = address.Name.front();
+    // A line whose first non-blank is "[" reads as a node path.
+    const size_t lead = address.Name.find_first_not_of(" \t");
+    const bool nodeLike = lead != std::string::npos && address.Name[lead] == '[';
     if (HasLineBreak(address.Node) || HasLineBreak(address.Name) ||
-        address.Name.find('=') != std::string::npos || first == '[' || first == ';' || first == '#')
+        address.Name.find('=') != std::string::npos || nodeLike || first == ';' || first == '#')
         throw EDatabaseError("Invalid engine configuration name \"" + address.Node + ";" +
                              address.Name + "\"");
     if (HasLineBreak(value))
@@ -67,7 +70,9 @@ public:
         }
         std::string line;
         while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r')
+            // Every carriage return closing a line goes, not only the one of a CR LF: a
+            // save writes plain line feeds, and a value must read the same after it.
+            while (!line.empty() && line.back() == '\r')
                 line.pop_back();
             FLines.push_back(line);
         }

@@ -93,7 +93,9 @@ void TImageFilter::CloseOutput() {
 
 void TImageFilter::BeginPage() {
     TExportFilter::BeginPage();
-    FPage = std::make_unique<TPageCanvas>(ToPixels(PaperWidth), ToPixels(PaperHeight),
+    // Paper smaller than a pixel still gives an image, of one pixel, which can be saved.
+    FPage = std::make_unique<TPageCanvas>(std::max(1, ToPixels(PaperWidth)),
+                                          std::max(1, ToPixels(PaperHeight)),
                                           BitsPerPixel(FOptions.PixelFormat));
 }
 

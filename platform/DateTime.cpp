@@ -7,8 +7,6 @@
 
 namespace {
 
-constexpr int DaysFrom0001To1899_12_30 = 693594; // days before day 0, counting 1 January 0001 as day 1
-
 const char* const ShortMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
 const char* const LongMonthNames[] = {"January", "February", "March",     "April",

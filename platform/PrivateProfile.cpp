@@ -110,7 +110,7 @@ public:
     // neighbours; "\n" for a file without any.
     std::string_view LineEnd() const {
         for (const TLine& line : FLines)
-            if (line.Next > line.End)
+            if (line.Next > line.End && FBytes[line.Next - 1] == '\n')
                 return std::string_view(FBytes).substr(line.End, line.Next - line.End);
         return "\n";
     }
@@ -181,10 +181,22 @@ void CheckWritable(const std::string& section, const std::string& key, const std
     };
     if (Trim(section).empty() || Trim(key).empty())
         throw std::invalid_argument("A setting needs a section and a key name.");
+    // A key line starting with "[" would read as a section header, one starting with ";"
+    // as a comment.
+    const char keyStart = Trim(key).front();
     if (breaksLine(section) || breaksLine(key) || breaksLine(value) ||
-        key.find('=') != std::string::npos || section.find(']') != std::string::npos)
+        key.find('=') != std::string::npos || section.find(']') != std::string::npos ||
+        keyStart == '[' || keyStart == ';')
         throw std::invalid_argument("The setting " + section + "/" + key +
                                     " holds characters that a settings file cannot keep.");
+}
+
+// What must follow text for a new line to start after it: nothing after a line feed,
+// the line feed that completes a closing carriage return, else the file's line ending.
+std::string_view LineCompletion(std::string_view text, std::string_view lineEnd) {
+    if (text.empty() || text.back() == '\n')
+        return {};
+    return text.back() == '\r' ? "\n" : lineEnd;
 }
 
 std::string WithSetting(const TProfileText& text, const std::string& section,
@@ -195,8 +207,7 @@ std::string WithSetting(const TProfileText& text, const std::string& section,
     const auto span = text.FindSection(section);
     if (!span) {
         std::string result = bytes;
-        if (!result.empty() && result.back() != '\n')
-            result += lineEnd;
+        result += LineCompletion(result, lineEnd);
         return result + "[" + section + "]" + lineEnd + setting + lineEnd;
     }
     if (const auto line = text.FindKey(*span, key)) {
@@ -212,8 +223,8 @@ std::string WithSetting(const TProfileText& text, const std::string& section,
             after = line;
     }
     const TLine& at = text.Lines()[after];
-    const bool terminated = at.Next > at.End;
-    return bytes.substr(0, at.Next) + (terminated ? "" : lineEnd) + setting + lineEnd +
+    const std::string head = bytes.substr(0, at.Next);
+    return head + std::string(LineCompletion(head, lineEnd)) + setting + lineEnd +
            bytes.substr(at.Next);
 }
 

@@ -42,6 +42,7 @@ std::vector<std::string> ReadProfileSection(const std::filesystem::path& file,
 // stays as it was. The file is replaced in one step, so other programs reading it see
 // either the old or the new content. Raises EIniFileError "Unable to write to <path>"
 // when the file cannot be written, and std::invalid_argument for a name or value that
-// would break the file's lines (a line break, "=" in a key, "]" in a section name).
+// would break the file's lines (a line break, "=" in a key, "]" in a section name, a key
+// starting with "[" or ";").
 void WriteProfileString(const std::filesystem::path& file, const std::string& section,
                         const std::string& key, const std::string& value);

@@ -43,6 +43,15 @@ TEST(EngineConfig, ReadsValuesByNodePathAndExactName) {
     EXPECT_FALSE(
         TEngineConfig(dir / "missing.cfg").ReadValue("\\SYSTEM\\INIT\\;LOCAL SHARE", value));
     EXPECT_THROW(config.ReadValue("\\SYSTEM\\INIT\\", value), EDatabaseError);
+
+    // Carriage returns closing a line are not part of its value, before a save or after.
+    WriteFileBytes(dir / "crlf.cfg", "[\\SYSTEM\\INIT\\]\r\nLOCAL SHARE=TRUE\r\r\nX=1\r");
+    const TEngineConfig crlf(dir / "crlf.cfg");
+    for (int save = 0; save < 2; ++save) {
+        EXPECT_TRUE(crlf.ReadValue("\\SYSTEM\\INIT\\;LOCAL SHARE", value));
+        EXPECT_EQ(value, "TRUE");
+        EXPECT_TRUE(crlf.WriteValue("\\SYSTEM\\INIT\\;X", "2"));
+    }
 }
 
 TEST(EngineConfig, WriteReplacesAndSavesButNeverAddsAName) {
@@ -62,6 +71,8 @@ TEST(EngineConfig, WriteReplacesAndSavesButNeverAddsAName) {
 
     // A line break would split the value into a second line of the file.
     EXPECT_THROW(config.WriteValue("\\SYSTEM\\INIT\\;SHAREDMEMSIZE", "1\n[\\X\\]"), EDatabaseError);
+    // So would a name whose line reads as a node path.
+    EXPECT_THROW(config.AddValue("\\SYSTEM\\INIT\\; \t[\\X", "1]"), EDatabaseError);
     EXPECT_EQ(ReadFileBytes(dir / "engine.cfg"), expected);
 }
 

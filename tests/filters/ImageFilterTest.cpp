@@ -186,7 +186,7 @@ TEST_F(ImageFilterTest, PageImageIsThePaperAt96Dpi) {
     struct {
         int PaperWidth, PaperHeight;
         std::uint32_t Width, Height;
-    } const papers[] = {{2159, 2794, 815, 1055}, {2100, 2970, 793, 1122}};
+    } const papers[] = {{2159, 2794, 815, 1055}, {2100, 2970, 793, 1122}, {1, 1, 1, 1}};
     for (const auto& paper : papers) {
         SCOPED_TRACE(paper.PaperWidth);
         TTempDir dir;

@@ -183,6 +183,10 @@ TEST(PrivateProfile, WriteReplacesTheLineOrAddsOneAtTheEndOfItsSection) {
         {"replace at the end without line end", "[A]\nk=1", "A", "k", "", "[A]\nk="},
         {"windows line ends", "[A]\r\nk=1\r\n", "A", "j", "2", "[A]\r\nk=1\r\nj=2\r\n"},
         {"windows line ends, replace", "[A]\r\nk=1\r\n", "A", "k", "2", "[A]\r\nk=2\r\n"},
+        {"cut between CR and LF", "[A]\r\nk=1\r", "A", "j", "2", "[A]\r\nk=1\r\nj=2\r\n"},
+        {"new section after a closing CR", "[A]\r\nk=1\r", "B", "x", "1",
+         "[A]\r\nk=1\r\n[B]\r\nx=1\r\n"},
+        {"only a closing CR", "[A]\r", "A", "k", "1", "[A]\r\nk=1\n"},
         {"empty file", "", "A", "k", "1", "[A]\nk=1\n"},
     };
     TTempDir dir;
@@ -248,7 +252,9 @@ TEST(PrivateProfile, RefusesTextThatWouldBreakTheFilesLines) {
         {"A]", "k", "1"},
         {"A", " ", "1"},
         {"", "k", "1"},
-        {"A", "k", std::string("nul\0", 4)}};
+        {"A", "k", std::string("nul\0", 4)},
+        {"A", "[General", "1"},
+        {"A", " ;k", "1"}};
     for (const auto& [section, key, value] : bad)
         EXPECT_THROW(WriteProfileString(dir / "A.INI", section, key, value), std::invalid_argument)
             << section << "/" << key;

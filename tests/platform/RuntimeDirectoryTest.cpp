@@ -46,4 +46,20 @@ TEST(RuntimeDirectory, RefusesAPlantedOrOpenFallback) {
     EXPECT_THROW(UserRuntimeDirectory(), ERuntimeDirectory);
 }
 
+TEST(RuntimeDirectory, RefusesDirectoriesOwnedBySomeoneElse) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can give a directory to another user";
+    const uid_t other = 65534; // nobody
+    TTempDir tmp;
+    TTempDir foreign; // 0700, as a private runtime directory would be, but not ours
+    ASSERT_EQ(chown(foreign.Path().c_str(), other, other), 0);
+    TScopedEnv tmpdir("TMPDIR", tmp.Path().string());
+    TScopedEnv xdg("XDG_RUNTIME_DIR", foreign.Path().string());
+    // Another user's XDG_RUNTIME_DIR is passed over for our own private directory ...
+    EXPECT_EQ(UserRuntimeDirectory(), Fallback(tmp));
+    // ... and that one, once someone else owns it, is refused rather than used.
+    ASSERT_EQ(chown(Fallback(tmp).c_str(), other, other), 0);
+    EXPECT_THROW(UserRuntimeDirectory(), ERuntimeDirectory);
+}
+
 } // namespace
