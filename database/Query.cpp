@@ -148,6 +148,7 @@ void TQuery::Open() {
         }
         Session().Register(this);
         Step();
+        FOnFirstRow = true;
     } catch (...) {
         Close();
         throw;
@@ -217,6 +218,7 @@ void TQuery::Next() {
         throw EDatabaseError("Next: the query is closed");
     if (!FEof)
         Step();
+    FOnFirstRow = false;
 }
 
 void TQuery::First() {
@@ -224,8 +226,11 @@ void TQuery::First() {
         Open();
         return;
     }
+    if (FOnFirstRow)
+        return;
     sqlite3_reset(FStatement);
     Step();
+    FOnFirstRow = true;
 }
 
 TField TQuery::Fields(int index) const {
