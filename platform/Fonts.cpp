@@ -53,9 +53,16 @@ constexpr std::size_t FontCapacity = 64;
 // changes, so such a text is as wide as its characters added up.
 constexpr std::string_view NumberCharacters = "0123456789:/-.";
 
+constexpr std::array<bool, 256> IsNumberCharacter = [] {
+    std::array<bool, 256> table{};
+    for (const char c : NumberCharacters)
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
 bool IsNumberText(std::string_view text) {
     for (const char c : text)
-        if (NumberCharacters.find(c) == std::string_view::npos)
+        if (!IsNumberCharacter[static_cast<unsigned char>(c)])
             return false;
     return true;
 }

@@ -24,7 +24,13 @@ struct TFontSpec {
     bool StrikeOut = false;
     TColor Color = clBlack;
 
-    bool operator==(const TFontSpec&) const = default;
+    // Field by field, the name last: fonts are looked up for every text of a report, and
+    // most of a report's fonts share their name.
+    bool operator==(const TFontSpec& other) const {
+        return Size == other.Size && Bold == other.Bold && Italic == other.Italic &&
+               Underline == other.Underline && StrikeOut == other.StrikeOut &&
+               Color == other.Color && Name == other.Name;
+    }
 };
 
 struct TTextSize {
