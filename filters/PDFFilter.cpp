@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -55,6 +56,13 @@ std::string EscapeLiteral(std::string_view text) {
 // Appends the text of an item as the operand of Tj, escaped as EscapeLiteral does; each
 // line break starts a new text line (T*), so a multi-line text keeps its lines.
 void AppendShowTextOperand(std::string& out, const std::string& utf8) {
+    // Most texts are plain ASCII that needs neither conversion nor escapes.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) {
+            return c >= ' ' && c <= '~' && c != '\\' && c != '(' && c != ')';
+        })) {
+        out.append(utf8);
+        return;
+    }
     for (const char c : ToCp1252(utf8)) {
         if (c == '\\' || c == '(' || c == ')') {
             out += '\\';
@@ -67,11 +75,24 @@ void AppendShowTextOperand(std::string& out, const std::string& utf8) {
     }
 }
 
-void AppendNumber(std::string& out, std::int64_t n) {
-    char digits[24];
-    const auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
-    out.append(digits, end);
-}
+// Writes numbers and fixed texts into a small buffer, for a line made of both.
+class TLineBuilder {
+public:
+    TLineBuilder& operator<<(std::string_view text) {
+        std::memcpy(FEnd, text.data(), text.size());
+        FEnd += text.size();
+        return *this;
+    }
+    TLineBuilder& operator<<(int n) {
+        FEnd = std::to_chars(FEnd, FText + sizeof FText, n).ptr;
+        return *this;
+    }
+    std::string_view View() const { return {FText, static_cast<size_t>(FEnd - FText)}; }
+
+private:
+    char FText[96];
+    char* FEnd = FText;
+};
 
 } // namespace
 
@@ -217,17 +238,11 @@ void TPDFFilter::WriteTextObject(const TReportItem& item) {
     lines.assign("BT\r\n");
     if (font.Color != 0)
         lines.append(PdfRgb(font.Color)).append(" rg\r\n");
-    lines.append("/F");
-    AppendNumber(lines, FontNumber(font));
-    lines += ' ';
-    AppendNumber(lines, font.Size);
-    lines.append(" Tf\r\n");
-    AppendNumber(lines, font.Size + 2);
-    lines.append(" TL\r\n");
-    AppendNumber(lines, x);
-    lines += ' ';
-    AppendNumber(lines, y);
-    lines.append(" Td (");
+    TLineBuilder head;
+    head << "/F" << FontNumber(font) << " " << font.Size << " Tf\r\n"
+         << font.Size + 2 << " TL\r\n"
+         << x << " " << y << " Td (";
+    lines.append(head.View());
     AppendShowTextOperand(lines, item.Text);
     lines.append(") Tj \r\n");
     if (font.Color != 0)
