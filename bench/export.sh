@@ -10,13 +10,14 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 runs=${1:-21}
 build=${VITALSTEP_BUILD_DIR:-build}
-cmake --build "$build" -j 2 --target clubdb export_bench >/dev/null
+cmake --build "$build" -j 2 --target clubdb vitalstep-report >/dev/null
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 export TARVELLO_ENGINE_CFG=$work/engine.cfg
 "$build/cli/clubdb" demo "$work/club" --members 5000 --visits 1000000 --seed 1 >/dev/null
 data=$work/club/Data
+"$build/cli/clubdb" workstation BENCH >/dev/null
 
 # The previous calendar month, as the dialog's "Last Month" range.
 first=$(date -d "$(date +%Y-%m-01) -1 month" +%Y-%m-%d)
@@ -26,17 +27,6 @@ from_days=$(( ($(date -u -d "$first" +%s) - day0) / 86400 ))
 to_days=$(( ($(date -u -d "$last" +%s) - day0) / 86400 ))
 from=$(date -d "$first" +%-m/%-d/%Y)
 to=$(date -d "$last" +%-m/%-d/%Y)
-
-cat >"$work/native.sql" <<SQL
-ATTACH 'file:$data/lead.db?mode=ro' AS lead;
-.mode csv
-SELECT l.memberno, l.blue, l.firstname, l.lastname,
-       strftime('%m/%d/%Y', c.Timestamp + 2415018.5), strftime('%H:%M:%S', c.Timestamp + 2415018.5)
-FROM ckusage c JOIN lead.lead l ON c.leadid = l.leadno
- AND c.Timestamp >= $from_days AND c.Timestamp <= $to_days
-WHERE l.fitnessenrolled = 1
-ORDER BY l.memberno;
-SQL
 
 # "timed ours" runs ours under bash's time (wall and CPU to the millisecond) and
 # /usr/bin/time (peak memory), appending "wall cpu maxrss" in ms and KB to ours.txt.
@@ -49,8 +39,15 @@ timed() {
   awk -v rss="$(cat "$work/rss")" '{printf "%d %d %d\n", $1 * 1000, ($2 + $3) * 1000, rss}' \
     "$work/times" >>"$work/$1.txt"
 }
-ours() { "${timer[@]}" "$build/bench/export_bench" --from "$from" --to "$to" -o "$work/Export.txt"; }
-shell() { "${timer[@]}" sqlite3 -readonly "$data/ckusage.db" <"$work/native.sql" >"$work/shell.csv"; }
+ours() {
+  "${timer[@]}" "$build/cli/vitalstep-report" --from "$from" --to "$to" --format txt \
+    -o "$work/Export.txt" >/dev/null
+}
+shell() {
+  "${timer[@]}" sqlite3 -readonly -cmd "ATTACH 'file:$data/lead.db?mode=ro' AS lead" \
+    -cmd ".parameter set :from_day $from_days" -cmd ".parameter set :to_day $to_days" \
+    "$data/ckusage.db" <bench/peers/usage-export.sql >"$work/shell.csv"
+}
 
 # The same rows: every field quoted in the export, quoted only where needed by the shell,
 # the export in Windows-1252 with CR LF.
@@ -78,7 +75,7 @@ column() { cut -d' ' -f"$2" "$work/$1.txt" | median; }
 
 echo "Usage export for $from-$to out of 5,000 members and 1,000,000 check-ins: $rows rows"
 echo "median of $runs runs (whole process)   wall ms   cpu ms   peak KB"
-printf '%-38s %7s %8s %9s\n' "export_bench (WriteUsageExport)" "$(column ours 1)" "$(column ours 2)" "$(column ours 3)"
+printf '%-38s %7s %8s %9s\n' "vitalstep-report --format txt" "$(column ours 1)" "$(column ours 2)" "$(column ours 3)"
 printf '%-38s %7s %8s %9s\n' "sqlite3 shell (.mode csv)" "$(column shell 1)" "$(column shell 2)" "$(column shell 3)"
 awk -v a="$(column ours 1)" -v b="$(column shell 1)" -v c="$(column ours 2)" -v d="$(column shell 2)" \
   'BEGIN { printf "%-38s %7.2f %8.2f\n", "ratio", a / (b ? b : 1), c / (d ? d : 1) }'

@@ -329,6 +329,13 @@ std::string VitalstepReportHelp() {
            "3 no visit in the range (nothing written; txt writes an empty file instead).\n";
 }
 
+bool NeedsFonts(const std::vector<std::string>& args) {
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--format" && args[i + 1] == "txt")
+            return false;
+    return true;
+}
+
 int RunVitalstepReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     LoadRegionalSettings();
     const TFilterRegistration filters;

@@ -17,8 +17,14 @@ enum TReportCommandStatus {
 // Takes the arguments after the program's name; returns a TReportCommandStatus. The
 // report's summary goes to out; errors and the progress of long reports go to err.
 // Never asks anything: a computer without a registered workstation name is refused.
-// Needs a QGuiApplication (fonts).
+// Needs a QGuiApplication (fonts) unless NeedsFonts says otherwise.
 int RunVitalstepReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+
+// Whether the arguments ask for report pages, whose texts are measured in Qt's fonts: all
+// formats but the usage export (txt), which a QCoreApplication serves. Without fonts in
+// use, the run spares itself the font database, which Qt would otherwise set up at the
+// end only to take it down.
+bool NeedsFonts(const std::vector<std::string>& args);
 
 std::string VitalstepReportHelp();
 

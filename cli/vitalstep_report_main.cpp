@@ -1,14 +1,18 @@
 #include "cli/ReportCommand.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <iostream>
+#include <memory>
 
 int main(int argc, char** argv) {
     // No display is needed, only fonts.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     KeepQtNoticesOffStandardError();
-    QGuiApplication application(argc, argv);
-    return RunVitalstepReport(std::vector<std::string>(argv + 1, argv + argc), std::cout,
-                              std::cerr);
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const std::unique_ptr<QCoreApplication> application =
+        NeedsFonts(args) ? std::make_unique<QGuiApplication>(argc, argv)
+                         : std::make_unique<QCoreApplication>(argc, argv);
+    return RunVitalstepReport(args, std::cout, std::cerr);
 }

@@ -125,8 +125,11 @@ void TQuery::Open() {
         Session().Open();
     Session().UsePrivateDirForTemporaryFiles();
 
-    if (sqlite3_open_v2(":memory:", &FDb, SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI, nullptr) !=
-        SQLITE_OK) {
+    // A connection of its own, used by this query's thread alone: no locking on every
+    // call that reads a field.
+    if (sqlite3_open_v2(":memory:", &FDb,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
         const std::string message = FDb ? sqlite3_errmsg(FDb) : "out of memory";
         Close();
         throw EDatabaseError("The database engine cannot start a query: " + message);
@@ -148,6 +151,7 @@ void TQuery::Open() {
         }
         Session().Register(this);
         Step();
+        FOnFirstRow = true;
     } catch (...) {
         Close();
         throw;
@@ -217,6 +221,7 @@ void TQuery::Next() {
         throw EDatabaseError("Next: the query is closed");
     if (!FEof)
         Step();
+    FOnFirstRow = false;
 }
 
 void TQuery::First() {
@@ -224,8 +229,11 @@ void TQuery::First() {
         Open();
         return;
     }
+    if (FOnFirstRow)
+        return;
     sqlite3_reset(FStatement);
     Step();
+    FOnFirstRow = true;
 }
 
 TField TQuery::Fields(int index) const {

@@ -47,7 +47,9 @@ private:
 
 // A query in the local SQL dialect on the tables of an alias. The rows come from the
 // table files as they are fetched, never all at once. Opening again, or First, starts
-// again from the first row. Every failure raises EDatabaseError.
+// again from the first row; First on a query that is still on its first row leaves it
+// there, as running a sorted statement again would cost as much as opening it. Every
+// failure raises EDatabaseError.
 class TQuery {
 public:
     TQuery();
@@ -92,6 +94,7 @@ private:
     sqlite3_stmt* FStatement = nullptr;
     std::unique_ptr<TTableFiles> FTables;
     bool FEof = true;
+    bool FOnFirstRow = false; // no Next since the statement last ran
     std::vector<std::string> FFieldNames;
     std::vector<std::optional<TFieldKind>> FFieldKinds; // none for computed values
 };

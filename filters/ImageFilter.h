@@ -26,6 +26,8 @@ protected:
 
     // The chosen file's extension with its dot, as the user typed it.
     std::string ChosenExtension() const;
+    // The page being drawn, between BeginPage and EndPage.
+    const TPageCanvas& Page() const { return *FPage; }
 
 private:
     std::string PageFileName() const;

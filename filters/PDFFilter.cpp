@@ -7,7 +7,9 @@
 #include "platform/Cp1252.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -51,11 +53,46 @@ std::string EscapeLiteral(std::string_view text) {
     return ReplaceAll(ReplaceAll(ReplaceAll(text, "\\", "\\\\"), "(", "\\("), ")", "\\)");
 }
 
-// The text of an item as the operand of Tj; each line break starts a new text line
-// (T*), so a multi-line text keeps its lines.
-std::string ShowTextOperand(const std::string& utf8) {
-    return ReplaceAll(ReplaceAll(EscapeLiteral(ToCp1252(utf8)), "\r", ") Tj T* ("), "\n", "");
+// Appends the text of an item as the operand of Tj, escaped as EscapeLiteral does; each
+// line break starts a new text line (T*), so a multi-line text keeps its lines.
+void AppendShowTextOperand(std::string& out, const std::string& utf8) {
+    // Most texts are plain ASCII that needs neither conversion nor escapes.
+    if (std::all_of(utf8.begin(), utf8.end(), [](char c) {
+            return c >= ' ' && c <= '~' && c != '\\' && c != '(' && c != ')';
+        })) {
+        out.append(utf8);
+        return;
+    }
+    for (const char c : ToCp1252(utf8)) {
+        if (c == '\\' || c == '(' || c == ')') {
+            out += '\\';
+            out += c;
+        } else if (c == '\r') {
+            out += ") Tj T* (";
+        } else if (c != '\n') {
+            out += c;
+        }
+    }
 }
+
+// Writes numbers and fixed texts into a small buffer, for a line made of both.
+class TLineBuilder {
+public:
+    TLineBuilder& operator<<(std::string_view text) {
+        std::memcpy(FEnd, text.data(), text.size());
+        FEnd += text.size();
+        return *this;
+    }
+    TLineBuilder& operator<<(int n) {
+        FEnd = std::to_chars(FEnd, FText + sizeof FText, n).ptr;
+        return *this;
+    }
+    std::string_view View() const { return {FText, static_cast<size_t>(FEnd - FText)}; }
+
+private:
+    char FText[96];
+    char* FEnd = FText;
+};
 
 } // namespace
 
@@ -82,9 +119,13 @@ void TPDFFilter::WriteText(std::string_view s) {
     line.reserve(s.size() + 2);
     line.append(s);
     line.append("\r\n");
-    TExportFilter::WriteText(line);
-    FOffset += static_cast<std::int64_t>(line.size());
-    FStreamLength += static_cast<std::int64_t>(line.size());
+    WriteLines(line);
+}
+
+void TPDFFilter::WriteLines(std::string_view lines) {
+    TExportFilter::WriteText(lines);
+    FOffset += static_cast<std::int64_t>(lines.size());
+    FStreamLength += static_cast<std::int64_t>(lines.size());
 }
 
 void TPDFFilter::Record(int object) {
@@ -92,14 +133,23 @@ void TPDFFilter::Record(int object) {
 }
 
 int TPDFFilter::FontNumber(const TFontSpec& font) {
+    // Every text asks, twice; the answer for a font once found does not change.
+    for (const auto& [known, number] : FFontNumbers)
+        if (known == font)
+            return number;
     const std::string base = BaseFontFor(font);
     const std::string key = UpperAscii(base);
-    for (size_t i = 0; i < FFontNames.size(); ++i)
+    int number = -1;
+    for (size_t i = 0; i < FFontNames.size() && number < 0; ++i)
         if (UpperAscii(FFontNames[i]) == key)
-            return static_cast<int>(i);
-    FFontNames.push_back(base);
-    FFontObjects.push_back(NextObject());
-    return static_cast<int>(FFontNames.size() - 1);
+            number = static_cast<int>(i);
+    if (number < 0) {
+        FFontNames.push_back(base);
+        FFontObjects.push_back(NextObject());
+        number = static_cast<int>(FFontNames.size() - 1);
+    }
+    FFontNumbers.emplace_back(font, number);
+    return number;
 }
 
 void TPDFFilter::OpenOutput() {
@@ -107,6 +157,7 @@ void TPDFFilter::OpenOutput() {
     GroupByRows = false;
     FFontNames.clear();
     FFontObjects.clear();
+    FFontNumbers.clear();
     FXref.clear();
     FPageNodes.clear();
     FNextObject = 4;
@@ -182,15 +233,22 @@ void TPDFFilter::WriteTextObject(const TReportItem& item) {
     const int x = ToPoints(item.TextLeft);
     // The top of the text, not its baseline, decides the height on the page.
     const int y = FPageHeight - ToPoints(item.Top) + 2;
-    WriteText("BT");
+    // The object's lines go out in one piece: a long report has hundreds of thousands.
+    std::string& lines = FTextObject;
+    lines.assign("BT\r\n");
     if (font.Color != 0)
-        WriteText(PdfRgb(font.Color) + " rg");
-    WriteText("/F" + Str(FontNumber(font)) + " " + Str(font.Size) + " Tf");
-    WriteText(Str(font.Size + 2) + " TL");
-    WriteText(Str(x) + " " + Str(y) + " Td (" + ShowTextOperand(item.Text) + ") Tj ");
+        lines.append(PdfRgb(font.Color)).append(" rg\r\n");
+    TLineBuilder head;
+    head << "/F" << FontNumber(font) << " " << font.Size << " Tf\r\n"
+         << font.Size + 2 << " TL\r\n"
+         << x << " " << y << " Td (";
+    lines.append(head.View());
+    AppendShowTextOperand(lines, item.Text);
+    lines.append(") Tj \r\n");
     if (font.Color != 0)
-        WriteText(PdfRgb(clBlack) + " rg");
-    WriteText("ET");
+        lines.append(PdfRgb(clBlack)).append(" rg\r\n");
+    lines.append("ET\r\n");
+    WriteLines(lines);
 }
 
 void TPDFFilter::EndPage() {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TPDFFilter : public TExportFilter {
@@ -37,6 +38,8 @@ private:
         std::vector<int> Pages;
     };
 
+    // Writes lines that end in CR LF already, counted like WriteText's.
+    void WriteLines(std::string_view lines);
     int NextObject() { return FNextObject++; }
     // Notes where the object that opens with the next line starts.
     void Record(int object);
@@ -48,8 +51,10 @@ private:
     void WritePageTree();
     void WriteCrossReferenceAndTrailer();
 
-    std::vector<std::string> FFontNames; // position = resource number
-    std::vector<int> FFontObjects;       // parallel to FFontNames
+    std::vector<std::string> FFontNames;                 // position = resource number
+    std::vector<int> FFontObjects;                       // parallel to FFontNames
+    std::vector<std::pair<TFontSpec, int>> FFontNumbers; // the report fonts seen so far
+    std::string FTextObject; // the text object being written, kept for its capacity
     std::vector<TXrefEntry> FXref;
     int FNextObject = 4;
     std::int64_t FOffset = 0;

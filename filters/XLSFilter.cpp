@@ -113,6 +113,7 @@ void TXLSFilter::OpenOutput() {
     FFonts = SeededFonts();
     FFormats.clear();
     FCellFormats.clear();
+    FKnownCellFormats.clear();
     FormatIndex(GeneralFormat);
 }
 
@@ -142,11 +143,18 @@ std::string TXLSFilter::CellFormat(const TReportItem& item) {
 }
 
 unsigned TXLSFilter::CellFormatIndex(const TReportItem& item) {
+    // Every cell asks; a font and alignment once registered keep their format.
+    for (const TKnownCellFormat& known : FKnownCellFormats)
+        if (known.Alignment == item.Alignment && known.Font == *item.Font)
+            return known.Index;
     const std::string body = CellFormat(item);
     auto found = std::find(FCellFormats.begin(), FCellFormats.end(), body);
     if (found == FCellFormats.end())
         found = FCellFormats.insert(FCellFormats.end(), body);
-    return static_cast<unsigned>(std::distance(FCellFormats.begin(), found)) + FixedCellFormatCount;
+    const unsigned index =
+        static_cast<unsigned>(std::distance(FCellFormats.begin(), found)) + FixedCellFormatCount;
+    FKnownCellFormats.push_back({*item.Font, item.Alignment, index});
+    return index;
 }
 
 void TXLSFilter::WriteBand(const TReportBand& band) {
@@ -154,11 +162,18 @@ void TXLSFilter::WriteBand(const TReportBand& band) {
     EnsureRowFits(BandCount, RowCapacity, DisplayName());
     const std::string row = Word16(static_cast<unsigned>(BandCount));
     unsigned column = 0;
+    std::string& record = FRecord;
     for (const TReportItem* item : band) {
         const std::string text = WorksheetLabelText(item->Text);
         const auto n = static_cast<unsigned>(text.size());
-        BufferText(LabelType + Word16(n + LabelOverhead) + row + Word16(column) +
-                   Word16(CellFormatIndex(*item)) + Word16(n) + text);
+        record.assign(LabelType)
+            .append(Word16(n + LabelOverhead))
+            .append(row)
+            .append(Word16(column))
+            .append(Word16(CellFormatIndex(*item)))
+            .append(Word16(n))
+            .append(text);
+        BufferText(record);
         ++column;
     }
 }
@@ -180,5 +195,6 @@ void TXLSFilter::CloseOutput() {
     FFonts.clear();
     FFormats.clear();
     FCellFormats.clear();
+    FKnownCellFormats.clear();
     TExportFilter::CloseOutput();
 }

@@ -35,4 +35,12 @@ private:
     std::vector<std::string> FFonts;
     std::vector<std::string> FFormats;
     std::vector<std::string> FCellFormats;
+    // The cell format of each font and alignment met so far.
+    struct TKnownCellFormat {
+        TFontSpec Font;
+        std::uint8_t Alignment;
+        unsigned Index;
+    };
+    std::vector<TKnownCellFormat> FKnownCellFormats;
+    std::string FRecord; // the label being written, kept for its capacity
 };

@@ -5,7 +5,11 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QString>
+#include <array>
 #include <cmath>
+#include <functional>
+#include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -29,10 +33,120 @@ QFont MakeQFont(const TFontSpec& font) {
     return qfont;
 }
 
+namespace {
+
+// Looks texts up by string_view without making a string of each.
+struct TTextHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view text) const {
+        return std::hash<std::string_view>{}(text);
+    }
+};
+
+// A program draws its texts in a handful of fonts; past this many, the measures start
+// afresh.
+constexpr std::size_t FontCapacity = 64;
+
+// The characters of numbers, dates and times. Texts of these alone are mostly new to the
+// cache (a long report has tens of thousands of different visit times), and in the
+// usual fonts each of them has a whole-pixel advance of its own that no neighbour
+// changes, so such a text is as wide as its characters added up.
+constexpr std::string_view NumberCharacters = "0123456789:/-.";
+
+constexpr std::array<bool, 256> IsNumberCharacter = [] {
+    std::array<bool, 256> table{};
+    for (const char c : NumberCharacters)
+        table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
+bool IsNumberText(std::string_view text) {
+    for (const char c : text)
+        if (!IsNumberCharacter[static_cast<unsigned char>(c)])
+            return false;
+    return true;
+}
+
+QString Text(std::string_view utf8) {
+    return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
+}
+
+} // namespace
+
+struct TQtTextMeasurer::TFontMeasures {
+    explicit TFontMeasures(const TFontSpec& font)
+        : Font(font), QtFont(MakeQFont(font)), Metrics(QtFont), Height(Metrics.height()) {}
+
+    // Whether the font's number characters add up: every one has a whole-pixel advance,
+    // and every pair of them, shaped together, is exactly as wide as the two apart (no
+    // kerning, ligature or fraction between them). Otherwise number texts are shaped
+    // like any other.
+    bool NumbersAddUp() {
+        if (FNumbersAddUp)
+            return *FNumbersAddUp;
+        const QFontMetricsF exact(QtFont);
+        FNumbersAddUp = true;
+        for (const char c : NumberCharacters) {
+            const qreal advance = exact.horizontalAdvance(QString::fromLatin1(&c, 1));
+            FNumberAdvances[static_cast<unsigned char>(c)] = static_cast<int>(advance);
+            if (advance != std::floor(advance))
+                FNumbersAddUp = false;
+        }
+        for (const char a : NumberCharacters)
+            for (const char b : NumberCharacters) {
+                const char pair[] = {a, b};
+                if (exact.horizontalAdvance(QString::fromLatin1(pair, 2)) !=
+                    NumberAdvance(a) + NumberAdvance(b))
+                    FNumbersAddUp = false;
+            }
+        return *FNumbersAddUp;
+    }
+
+    int NumberAdvance(char c) const { return FNumberAdvances[static_cast<unsigned char>(c)]; }
+
+    TFontSpec Font;
+    QFont QtFont;
+    QFontMetrics Metrics;
+    int Height;
+    std::unordered_map<std::string, int, TTextHash, std::equal_to<>> Widths;
+
+private:
+    std::optional<bool> FNumbersAddUp;
+    std::array<int, 128> FNumberAdvances{};
+};
+
+TQtTextMeasurer::TQtTextMeasurer(std::size_t cacheCapacity) : FCacheCapacity(cacheCapacity) {}
+
+TQtTextMeasurer::~TQtTextMeasurer() = default;
+
+TQtTextMeasurer::TFontMeasures& TQtTextMeasurer::MeasuresFor(const TFontSpec& font) {
+    if (FLastFont && FLastFont->Font == font)
+        return *FLastFont;
+    for (const auto& known : FFonts)
+        if (known->Font == font)
+            return *(FLastFont = known.get());
+    if (FFonts.size() >= FontCapacity)
+        FFonts.clear();
+    FFonts.push_back(std::make_unique<TFontMeasures>(font));
+    return *(FLastFont = FFonts.back().get());
+}
+
 TTextSize TQtTextMeasurer::Measure(const TFontSpec& font, std::string_view utf8Text) {
-    const QFontMetrics metrics(MakeQFont(font));
-    QString text = QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size()));
-    return {metrics.horizontalAdvance(text), metrics.height()};
+    TFontMeasures& measures = MeasuresFor(font);
+    if (IsNumberText(utf8Text) && measures.NumbersAddUp()) {
+        int width = 0;
+        for (const char c : utf8Text)
+            width += measures.NumberAdvance(c);
+        return {width, measures.Height};
+    }
+    const auto known = measures.Widths.find(utf8Text);
+    if (known != measures.Widths.end())
+        return {known->second, measures.Height};
+    const int width = measures.Metrics.horizontalAdvance(Text(utf8Text));
+    if (measures.Widths.size() >= FCacheCapacity)
+        measures.Widths.clear();
+    measures.Widths.emplace(utf8Text, width);
+    return {width, measures.Height};
 }
 
 TTextSize TFixedTextMeasurer::Measure(const TFontSpec&, std::string_view utf8Text) {
@@ -57,10 +171,9 @@ TColor ResolveColor(TColor color) {
         return color;
     // The classic system colour table, indexed by the low byte.
     static const TColor system[] = {
-        0xC8D0D4, 0x984E00, 0x6A240A, 0x808080, 0xC8D0D4, 0xFFFFFF, 0x000000, 0x000000,
-        0x000000, 0xFFFFFF, 0xC8D0D4, 0xC8D0D4, 0x808080, 0x6A240A, 0xFFFFFF, 0xC8D0D4,
-        0x808080, 0x808080, 0x000000, 0xC8D0D4, 0xFFFFFF, 0x404040, 0xC8D0D4, 0x000000,
-        0xE1FFFF};
+        0xC8D0D4, 0x984E00, 0x6A240A, 0x808080, 0xC8D0D4, 0xFFFFFF, 0x000000, 0x000000, 0x000000,
+        0xFFFFFF, 0xC8D0D4, 0xC8D0D4, 0x808080, 0x6A240A, 0xFFFFFF, 0xC8D0D4, 0x808080, 0x808080,
+        0x000000, 0xC8D0D4, 0xFFFFFF, 0x404040, 0xC8D0D4, 0x000000, 0xE1FFFF};
     const unsigned index = color & 0xFFu;
     return index < std::size(system) ? system[index] : clBlack;
 }

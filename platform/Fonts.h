@@ -1,9 +1,12 @@
 #pragma once
 // Fonts and text measurement at 96 dpi, shared by the report layout, the preview and
 // the export filters so that what is previewed is what is exported.
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QFont;
 
@@ -21,7 +24,13 @@ struct TFontSpec {
     bool StrikeOut = false;
     TColor Color = clBlack;
 
-    bool operator==(const TFontSpec&) const = default;
+    // Field by field, the name last: fonts are looked up for every text of a report, and
+    // most of a report's fonts share their name.
+    bool operator==(const TFontSpec& other) const {
+        return Size == other.Size && Bold == other.Bold && Italic == other.Italic &&
+               Underline == other.Underline && StrikeOut == other.StrikeOut &&
+               Color == other.Color && Name == other.Name;
+    }
 };
 
 struct TTextSize {
@@ -36,10 +45,28 @@ public:
     virtual TTextSize Measure(const TFontSpec& font, std::string_view utf8Text) = 0;
 };
 
-// Measures with Qt's font engine (needs a QGuiApplication).
+// Measures with Qt's font engine (needs a QGuiApplication). Shaping a text costs a few
+// microseconds and a long report measures the same names, dates and headings over and
+// over, so every font keeps the widths of the texts it measured, up to cacheCapacity of
+// them (then it starts afresh, so memory stays bounded however long the report).
 class TQtTextMeasurer final : public TTextMeasurer {
 public:
+    static constexpr std::size_t DefaultCacheCapacity = 1 << 16;
+
+    explicit TQtTextMeasurer(std::size_t cacheCapacity = DefaultCacheCapacity);
+    ~TQtTextMeasurer() override;
+    TQtTextMeasurer& operator=(const TQtTextMeasurer&) = delete;
+    TQtTextMeasurer(const TQtTextMeasurer&) = delete;
+
     TTextSize Measure(const TFontSpec& font, std::string_view utf8Text) override;
+
+private:
+    struct TFontMeasures;
+    TFontMeasures& MeasuresFor(const TFontSpec& font);
+
+    std::size_t FCacheCapacity;
+    std::vector<std::unique_ptr<TFontMeasures>> FFonts;
+    TFontMeasures* FLastFont = nullptr;
 };
 
 // Fixed metrics for byte-exact tests: every character is CharWidth pixels wide and

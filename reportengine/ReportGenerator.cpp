@@ -151,9 +151,11 @@ void TPass::PlaceItem(const TBandItem& item, double bandLeft, double bandTop) {
         line.Text.assign(rest.substr(0, end));
         if (index > 0)
             line.Y = bandTop + item.Top + index * LineHeight(line.Font);
-        FPage.Texts.push_back(line);
-        if (end == std::string_view::npos)
+        if (end == std::string_view::npos) {
+            FPage.Texts.push_back(std::move(line));
             break;
+        }
+        FPage.Texts.push_back(line);
         const size_t next = rest.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
         rest.remove_prefix(next);
     }

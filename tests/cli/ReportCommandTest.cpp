@@ -9,6 +9,7 @@
 
 #include <QProcess>
 #include <QStandardPaths>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -88,6 +89,16 @@ TEST(VitalstepReport, RefusesWrongArgumentsAndSaysWhy) {
     }
     EXPECT_TRUE(ui.Script.Boxes.empty());
     EXPECT_FALSE(fs::exists(out));
+}
+
+TEST(VitalstepReport, OnlyTheUsageExportGoesWithoutFonts) {
+    EXPECT_FALSE(NeedsFonts({"--range", "Today", "--format", "txt", "-o", "Export.txt"}));
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--range", "Today", "--format", "pdf", "-o", "r.pdf"},
+             {"--range", "Today", "-o", "txt"},
+             {"--help"},
+             {}})
+        EXPECT_TRUE(NeedsFonts(args));
 }
 
 TEST(VitalstepReport, HelpDocumentsTheCommand) {
@@ -179,6 +190,24 @@ TEST_F(VitalstepReportRun, WritesTheUsageExportOfTheExportButton) {
     const TRun empty = Report({"--range", "This Month", "--format", "txt", "-o", file.string()});
     EXPECT_EQ(empty.Status, rcsDone) << empty.Err;
     EXPECT_EQ(ReadFileBytes(file), "");
+}
+
+// The program runs the usage export with a plain core application and the report pages
+// with the fonts of a GUI application; both as whole processes, on the same club.
+TEST_F(VitalstepReportRun, TheProgramWritesTheUsageExportAndTheReportPages) {
+    for (const char* format : {"txt", "native", "pdf"}) {
+        const fs::path file = Output(std::string("february.") + format);
+        QProcess program;
+        program.start(VITALSTEP_REPORT, {"--from", "2/1/2026", "--to", "2/28/2026", "--format",
+                                         format, "-o", QString::fromStdString(file.string())});
+        ASSERT_TRUE(program.waitForFinished(30000));
+        EXPECT_EQ(program.exitCode(), rcsDone)
+            << format << ": " << program.readAllStandardError().toStdString();
+        EXPECT_TRUE(fs::is_regular_file(file) && fs::file_size(file) > 0) << format;
+    }
+    const std::string lines = ReadFileBytes(Output("february.txt"));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
+    EXPECT_NE(lines.find("\"02/12/2026\",\"18:00:00\"\r\n"), std::string::npos) << lines;
 }
 
 TEST_F(VitalstepReportRun, ARangeWithoutVisitsWritesNothing) {

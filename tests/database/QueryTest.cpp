@@ -53,6 +53,13 @@ TEST(Query, ReadsRowsFieldsAndStartsAgainWhenReopened) {
     EXPECT_TRUE(query.FieldByName("blue").IsNull() == false);
     query.Next();
     EXPECT_TRUE(query.FieldByName("blue").IsNull());
+    // Back to the first row, also when First comes twice or right after Next.
+    query.First();
+    query.First();
+    EXPECT_DOUBLE_EQ(query.FieldByName("Timestamp").AsDateTime(), 46023.25);
+    query.Next();
+    query.First();
+    EXPECT_DOUBLE_EQ(query.FieldByName("Timestamp").AsDateTime(), 46023.25);
     query.Close();
     EXPECT_FALSE(query.Active());
     query.Open();

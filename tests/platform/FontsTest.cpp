@@ -1,6 +1,8 @@
 #include "platform/Fonts.h"
 
 #include <QFontInfo>
+#include <QFontMetrics>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 TEST(Fonts, QtMeasurementGrowsWithTextAndSize) {
@@ -15,6 +17,57 @@ TEST(Fonts, QtMeasurementGrowsWithTextAndSize) {
     arial20.Size = 20;
     EXPECT_GT(measurer.Measure(arial20, "Name").Height, shortText.Height);
     EXPECT_EQ(measurer.Measure(arial10, "").Width, 0);
+}
+
+// The measurer remembers widths per font and text; a remembered width must be the one
+// Qt gives, for the right font, also once a full cache has started afresh.
+TEST(Fonts, RememberedMeasuresAreQtsOwnForEachFont) {
+    TQtTextMeasurer measurer(2);
+    TFontSpec regular;
+    TFontSpec bold = regular;
+    bold.Bold = true;
+    TFontSpec larger = regular;
+    larger.Size = 14;
+    TFontSpec courier = regular;
+    courier.Name = "Courier New";
+    const char* texts[] = {"Mbr #", "WWWWW",  "iiiii",      "Zo\xC3\xAB", "",        "WWWWW",
+                           "Mbr #", "101137", "06/01/2026", "18:05:09",   "1-2.3/4", "111"};
+    for (int round = 0; round < 2; ++round)
+        for (const TFontSpec* font : {&regular, &bold, &larger, &courier, &regular})
+            for (const char* text : texts) {
+                const QFontMetrics metrics(MakeQFont(*font));
+                const TTextSize size = measurer.Measure(*font, text);
+                EXPECT_EQ(size.Width, metrics.horizontalAdvance(QString::fromUtf8(text)))
+                    << text << " in " << font->Name << " " << font->Size
+                    << (font->Bold ? " bold" : "");
+                EXPECT_EQ(size.Height, metrics.height());
+            }
+}
+
+// Numbers, dates and times are added up from their characters' advances where the font
+// allows it; the sum must be what Qt gives for the whole text.
+TEST(Fonts, NumberTextsMeasureAsQtShapesThem) {
+    TQtTextMeasurer measurer;
+    for (const char* name : {"Arial", "Times New Roman", "Courier New", "MS Sans Serif"})
+        for (const int size : {8, 9, 10, 14})
+            for (const bool bold : {false, true}) {
+                TFontSpec font;
+                font.Name = name;
+                font.Size = size;
+                font.Bold = bold;
+                const QFontMetrics metrics(MakeQFont(font));
+                for (int second = 0; second < 86400; second += 997) {
+                    char time[16], date[16];
+                    std::snprintf(time, sizeof time, "%02d:%02d:%02d", second / 3600,
+                                  second / 60 % 60, second % 60);
+                    std::snprintf(date, sizeof date, "%02d/%02d/%04d", second % 12 + 1,
+                                  second % 31 + 1, 1990 + second % 60);
+                    for (const char* text : {time, date})
+                        ASSERT_EQ(measurer.Measure(font, text).Width,
+                                  metrics.horizontalAdvance(QString::fromLatin1(text)))
+                            << text << " in " << name << " " << size << (bold ? " bold" : "");
+                }
+            }
 }
 
 TEST(Fonts, FixedMeasurerCountsCharacters) {
