@@ -17,6 +17,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
+#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTimer>
@@ -35,7 +36,8 @@ public:
         : FSteps(std::move(steps)) {
         QObject::connect(&FPoll, &QTimer::timeout, [this] {
             QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || modal == FLast)
+            // Long work shows a progress box of its own; it is no step of the script.
+            if (!modal || modal == FLast || qobject_cast<QProgressDialog*>(modal))
                 return;
             FLast = modal;
             if (FSteps.empty()) {
