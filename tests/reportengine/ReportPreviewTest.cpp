@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QStandardPaths>
 #include <QTest>
+#include <QProgressDialog>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -28,7 +29,9 @@ public:
     explicit TModalWatchdog(std::function<void(QWidget*)> onModal, int deadlineMs = 20000)
         : FOnModal(std::move(onModal)) {
         QObject::connect(&FPoll, &QTimer::timeout, [this] {
-            if (QWidget* modal = QApplication::activeModalWidget(); modal && !FDone) {
+            QWidget* modal = QApplication::activeModalWidget();
+            // Long work shows a progress box of its own; it is not the window awaited.
+            if (modal && !FDone && !qobject_cast<QProgressDialog*>(modal)) {
                 FDone = true;
                 FOnModal(modal);
             }
