@@ -11,7 +11,10 @@ namespace {
 
 fs::path MakeScratch() {
     std::error_code ec;
-    fs::path base = "/dev/shm";
+    // tests/fuzz/run names a directory it removes afterwards, since a crash ends the
+    // process before its own clean-up.
+    const char* chosen = std::getenv("VITALSTEP_FUZZ_SCRATCH");
+    fs::path base = chosen && *chosen ? chosen : "/dev/shm";
     if (!fs::is_directory(base, ec) || access(base.c_str(), W_OK) != 0)
         base = fs::temp_directory_path();
     std::string pattern = (base / "vitalstep-fuzz-XXXXXX").string();
