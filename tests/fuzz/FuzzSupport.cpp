@@ -9,26 +9,37 @@ namespace fs = std::filesystem;
 
 namespace {
 
-fs::path MakeScratch() {
-    std::error_code ec;
-    fs::path base = "/dev/shm";
-    if (!fs::is_directory(base, ec) || access(base.c_str(), W_OK) != 0)
-        base = fs::temp_directory_path();
-    std::string pattern = (base / "vitalstep-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot create a scratch directory under " + base.string());
-    std::atexit([] {
+// The directory, removed with the process's static objects.
+class TScratch {
+public:
+    TScratch() {
+        std::error_code ec;
+        // tests/fuzz/run names a directory it removes afterwards, since a crash ends the
+        // process before its own clean-up.
+        const char* chosen = std::getenv("VITALSTEP_FUZZ_SCRATCH");
+        fs::path base = chosen && *chosen ? chosen : "/dev/shm";
+        if (!fs::is_directory(base, ec) || access(base.c_str(), W_OK) != 0)
+            base = fs::temp_directory_path();
+        std::string pattern = (base / "vitalstep-fuzz-XXXXXX").string();
+        if (!mkdtemp(pattern.data()))
+            throw std::runtime_error("cannot create a scratch directory under " + base.string());
+        Path = pattern;
+    }
+    ~TScratch() {
         std::error_code ignored;
-        fs::remove_all(FuzzScratch(), ignored);
-    });
-    return pattern;
-}
+        fs::remove_all(Path, ignored);
+    }
+    TScratch(const TScratch&) = delete;
+    TScratch& operator=(const TScratch&) = delete;
+
+    fs::path Path;
+};
 
 } // namespace
 
 const fs::path& FuzzScratch() {
-    static const fs::path scratch = MakeScratch();
-    return scratch;
+    static const TScratch scratch;
+    return scratch.Path;
 }
 
 std::string FuzzReadFile(const fs::path& file) {
