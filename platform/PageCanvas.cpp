@@ -7,6 +7,8 @@
 #include <QPainter>
 #include <QString>
 #include <QTextOption>
+#include <algorithm>
+#include <array>
 
 namespace {
 
@@ -25,17 +27,70 @@ QList<QRgb> SixteenColours() {
 // Laid out like the measurement: one line, tabs expanded to the measurement's own tab
 // stops (a lone tab advances to the first), and without mnemonics, so an ampersand is
 // an ordinary character.
-QTextOption LineLayout(const QFont& font, TTextAlignment alignment) {
+QTextOption LineLayout(qreal tabStop, TTextAlignment alignment) {
     const Qt::Alignment horizontal = alignment == TTextAlignment::Right    ? Qt::AlignRight
                                      : alignment == TTextAlignment::Center ? Qt::AlignHCenter
                                                                            : Qt::AlignLeft;
     QTextOption option(horizontal | Qt::AlignTop);
     option.setWrapMode(QTextOption::NoWrap);
-    option.setTabStopDistance(QFontMetricsF(font).horizontalAdvance(QStringLiteral("\t")));
+    option.setTabStopDistance(tabStop);
     return option;
 }
 
+// Whether the image holds at most 256 colours; it then keeps every one of them exactly
+// in an 8-bit palette.
+bool AtMost256Colours(const QImage& image) {
+    constexpr int Slots = 1024; // open addressing, at most a quarter full
+    std::array<QRgb, Slots> seen;
+    std::array<bool, Slots> used{};
+    int colours = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        QRgb last = 0;
+        bool haveLast = false;
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb pixel = line[x] | 0xFF000000u;
+            if (haveLast && pixel == last)
+                continue;
+            last = pixel;
+            haveLast = true;
+            unsigned slot = (pixel * 2654435761u) >> 22;
+            while (used[slot] && seen[slot] != pixel)
+                slot = (slot + 1) % Slots;
+            if (!used[slot]) {
+                if (++colours > 256)
+                    return false;
+                used[slot] = true;
+                seen[slot] = pixel;
+            }
+        }
+    }
+    return true;
+}
+
 } // namespace
+
+struct TPageCanvas::TFontLook {
+    TFontSpec Font;
+    QFont QtFont;
+    qreal TabStop;
+};
+
+const TPageCanvas::TFontLook& TPageCanvas::LookOf(const TFontSpec& font) {
+    for (const TFontLook& look : FFontLooks)
+        if (look.Font == font)
+            return look;
+    QFont qfont = MakeQFont(font);
+    // Coloured fringes would turn grey text into hundreds of colours in a palette page.
+    qfont.setStyleStrategy(
+        QFont::StyleStrategy(qfont.styleStrategy() | QFont::NoSubpixelAntialias));
+    const qreal tabStop = QFontMetricsF(qfont).horizontalAdvance(QStringLiteral("\t"));
+    return FFontLooks.emplace_back(TFontLook{font, qfont, tabStop});
+}
+
+void TPageCanvas::EndPainting() const {
+    FPainter.reset();
+}
 
 TPageCanvas::TPageCanvas(int width, int height, int bitsPerPixel)
     : FImage(std::make_unique<QImage>(width, height, QImage::Format_RGB32)),
@@ -43,7 +98,9 @@ TPageCanvas::TPageCanvas(int width, int height, int bitsPerPixel)
     FImage->fill(Qt::white);
 }
 
-TPageCanvas::~TPageCanvas() = default;
+TPageCanvas::~TPageCanvas() {
+    EndPainting();
+}
 
 int TPageCanvas::Width() const {
     return FImage->width();
@@ -58,19 +115,18 @@ void TPageCanvas::DrawText(const TPixelRect& rect, const TFontSpec& font, std::s
     const QRect area(QPoint(rect.Left, rect.Top), QPoint(rect.Right - 1, rect.Bottom - 1));
     if (area.isEmpty())
         return;
-    QFont qfont = MakeQFont(font);
-    // Coloured fringes would turn grey text into hundreds of colours in a palette page.
-    qfont.setStyleStrategy(
-        QFont::StyleStrategy(qfont.styleStrategy() | QFont::NoSubpixelAntialias));
+    const TFontLook& look = LookOf(font);
     QString text = QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size()));
     // The measurement gives line breaks no width; drawn as spaces they would push the
     // rest of the line out of its measured rectangle.
     text.remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-    const QTextOption layout = LineLayout(qfont, alignment);
+    const QTextOption layout = LineLayout(look.TabStop, alignment);
 
-    QPainter painter(FImage.get());
+    if (!FPainter)
+        FPainter = std::make_unique<QPainter>(FImage.get());
+    QPainter& painter = *FPainter;
     painter.setClipRect(area);
-    painter.setFont(qfont);
+    painter.setFont(look.QtFont);
     if (ResolveColor(backgroundColor) != clWhite)
         painter.fillRect(painter.boundingRect(QRectF(area), text, layout) & QRectF(area),
                          ToQColor(backgroundColor));
@@ -79,6 +135,7 @@ void TPageCanvas::DrawText(const TPixelRect& rect, const TFontSpec& font, std::s
 }
 
 QImage TPageCanvas::AtDepth() const {
+    EndPainting();
     switch (FBitsPerPixel) {
     case 1:
         return FImage->convertToFormat(QImage::Format_Mono, Qt::MonoOnly | Qt::ThresholdDither);
@@ -96,11 +153,22 @@ QImage TPageCanvas::AtDepth() const {
 }
 
 bool TPageCanvas::SaveBitmap(const std::string& fileName) const {
-    return AtDepth().save(QString::fromStdString(fileName), "BMP");
+    QImage image = AtDepth();
+    // The file stores every row to a multiple of four bytes, taken from the image's rows;
+    // the bytes past the last pixel would carry whatever the memory held before.
+    const qsizetype used = (static_cast<qsizetype>(image.width()) * image.depth() + 7) / 8;
+    for (int y = 0; y < image.height(); ++y)
+        std::fill(image.scanLine(y) + used, image.scanLine(y) + image.bytesPerLine(), 0);
+    return image.save(QString::fromStdString(fileName), "BMP");
 }
 
 std::vector<std::uint8_t> TPageCanvas::RgbPixels() const {
-    const QImage rgb = AtDepth().convertToFormat(QImage::Format_RGB888);
+    EndPainting();
+    // A page of text mostly has a few dozen greys: its 8-bit palette would give back
+    // every colour as it was, so the way through the palette is left out.
+    const bool unchangedByPalette = FBitsPerPixel == 8 && AtMost256Colours(*FImage);
+    const QImage rgb =
+        (unchangedByPalette ? *FImage : AtDepth()).convertToFormat(QImage::Format_RGB888);
     const size_t rowBytes = static_cast<size_t>(rgb.width()) * 3;
     std::vector<std::uint8_t> pixels(rowBytes * static_cast<size_t>(rgb.height()));
     for (int y = 0; y < rgb.height(); ++y)

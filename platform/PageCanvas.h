@@ -11,6 +11,7 @@
 #include <vector>
 
 class QImage;
+class QPainter;
 
 // Pixel edges: Left and Top inside, Right and Bottom just outside.
 struct TPixelRect {
@@ -48,7 +49,16 @@ public:
     std::vector<std::uint8_t> RgbPixels() const;
 
 private:
+    struct TFontLook;
+    const TFontLook& LookOf(const TFontSpec& font);
     QImage AtDepth() const;
+    // Ends the painting before the page is read.
+    void EndPainting() const;
+
     std::unique_ptr<QImage> FImage;
     int FBitsPerPixel;
+    // One painter for all the texts of the page (starting one costs more than drawing a
+    // short text), and each font made once.
+    mutable std::unique_ptr<QPainter> FPainter;
+    std::vector<TFontLook> FFontLooks;
 };
