@@ -9,6 +9,8 @@
 #include <QTextOption>
 #include <algorithm>
 #include <array>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -38,31 +40,40 @@ QTextOption LineLayout(qreal tabStop, TTextAlignment alignment) {
 }
 
 // Whether the image holds at most 256 colours; it then keeps every one of them exactly
-// in an 8-bit palette.
+// in an 8-bit palette. A page is mostly white rows and runs of one colour, which are
+// passed over at once.
 bool AtMost256Colours(const QImage& image) {
-    constexpr int Slots = 1024; // open addressing, at most a quarter full
+    constexpr unsigned Slots = 1024; // open addressing, at most a quarter full
     std::array<QRgb, Slots> seen;
     std::array<bool, Slots> used{};
     int colours = 0;
+    const auto add = [&](QRgb pixel) {
+        unsigned slot = (pixel * 2654435761u) >> 22;
+        while (used[slot] && seen[slot] != pixel)
+            slot = (slot + 1) % Slots;
+        if (!used[slot]) {
+            used[slot] = true;
+            seen[slot] = pixel;
+            ++colours;
+        }
+        return colours <= 256;
+    };
+    const auto* first = reinterpret_cast<const QRgb*>(image.constScanLine(0));
+    const size_t rowBytes = static_cast<size_t>(image.width()) * sizeof(QRgb);
+    std::vector<QRgb> plain(static_cast<size_t>(image.width()), first[0]);
+    if (!add(first[0] | 0xFF000000u))
+        return false;
     for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        QRgb last = 0;
-        bool haveLast = false;
-        for (int x = 0; x < image.width(); ++x) {
-            const QRgb pixel = line[x] | 0xFF000000u;
-            if (haveLast && pixel == last)
-                continue;
-            last = pixel;
-            haveLast = true;
-            unsigned slot = (pixel * 2654435761u) >> 22;
-            while (used[slot] && seen[slot] != pixel)
-                slot = (slot + 1) % Slots;
-            if (!used[slot]) {
-                if (++colours > 256)
-                    return false;
-                used[slot] = true;
-                seen[slot] = pixel;
+        const auto* pixel = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        if (std::memcmp(pixel, plain.data(), rowBytes) == 0)
+            continue;
+        const QRgb* const end = pixel + image.width();
+        while (pixel < end) {
+            const QRgb colour = *pixel;
+            while (++pixel < end && *pixel == colour) {
             }
+            if (!add(colour | 0xFF000000u))
+                return false;
         }
     }
     return true;
