@@ -82,6 +82,7 @@ void TImageFilter::OpenOutput() {
 }
 
 void TImageFilter::CloseOutput() {
+    FPage.reset();
     // The size on disk, not the bytes this filter wrote (none): when the chosen name is
     // also a page's image name, the file now holds that image and must stay.
     std::error_code error;
@@ -93,8 +94,11 @@ void TImageFilter::CloseOutput() {
 
 void TImageFilter::BeginPage() {
     TExportFilter::BeginPage();
-    FPage = std::make_unique<TPageCanvas>(ToPixels(PaperWidth), ToPixels(PaperHeight),
-                                          BitsPerPixel(FOptions.PixelFormat));
+    const int width = ToPixels(PaperWidth), height = ToPixels(PaperHeight);
+    if (FPage && FPage->Width() == width && FPage->Height() == height)
+        FPage->Clear();
+    else
+        FPage = std::make_unique<TPageCanvas>(width, height, BitsPerPixel(FOptions.PixelFormat));
 }
 
 void TImageFilter::WriteBand(const TReportBand& band) {
@@ -111,7 +115,6 @@ void TImageFilter::WriteBand(const TReportBand& band) {
 
 void TImageFilter::EndPage() {
     SavePage(PageFileName());
-    FPage.reset();
     TExportFilter::EndPage();
 }
 

@@ -79,6 +79,20 @@ bool AtMost256Colours(const QImage& image) {
     return true;
 }
 
+// Past this many bytes of remembered texts, the memory starts afresh.
+constexpr std::size_t DrawnBytesLimit = 8 << 20;
+
+// Whether every pixel of the area (inside the image) is white.
+bool AllWhite(const QImage& image, const QRect& area) {
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        const auto* pixel = reinterpret_cast<const QRgb*>(image.constScanLine(y)) + area.left();
+        for (int x = 0; x < area.width(); ++x)
+            if ((pixel[x] & 0xFFFFFFu) != 0xFFFFFFu)
+                return false;
+    }
+    return true;
+}
+
 } // namespace
 
 struct TPageCanvas::TFontLook {
@@ -113,6 +127,11 @@ TPageCanvas::~TPageCanvas() {
     EndPainting();
 }
 
+void TPageCanvas::Clear() {
+    EndPainting();
+    FImage->fill(Qt::white);
+}
+
 int TPageCanvas::Width() const {
     return FImage->width();
 }
@@ -127,6 +146,24 @@ void TPageCanvas::DrawText(const TPixelRect& rect, const TFontSpec& font, std::s
     if (area.isEmpty())
         return;
     const TFontLook& look = LookOf(font);
+    // A text drawn on white comes out the same wherever it stands: the rectangle's
+    // corners are whole pixels. So a text met before on white is copied, not drawn.
+    const bool onWhite = ResolveColor(backgroundColor) == clWhite &&
+                         FImage->rect().contains(area) && AllWhite(*FImage, area);
+    std::string key;
+    if (onWhite) {
+        const int numbers[] = {static_cast<int>(&look - FFontLooks.data()),
+                               static_cast<int>(alignment), area.width(), area.height()};
+        key.assign(reinterpret_cast<const char*>(numbers), sizeof numbers).append(utf8Text);
+        const auto drawn = FDrawn.find(key);
+        if (drawn != FDrawn.end()) {
+            if (!FPainter)
+                FPainter = std::make_unique<QPainter>(FImage.get());
+            FPainter->setClipRect(area);
+            FPainter->drawImage(area.topLeft(), drawn->second);
+            return;
+        }
+    }
     QString text = QString::fromUtf8(utf8Text.data(), static_cast<qsizetype>(utf8Text.size()));
     // The measurement gives line breaks no width; drawn as spaces they would push the
     // rest of the line out of its measured rectangle.
@@ -143,6 +180,14 @@ void TPageCanvas::DrawText(const TPixelRect& rect, const TFontSpec& font, std::s
                          ToQColor(backgroundColor));
     painter.setPen(ToQColor(font.Color));
     painter.drawText(QRectF(area), text, layout);
+    if (onWhite) {
+        if (FDrawnBytes > DrawnBytesLimit) {
+            FDrawn.clear();
+            FDrawnBytes = 0;
+        }
+        const QImage& drawn = FDrawn.emplace(std::move(key), FImage->copy(area)).first->second;
+        FDrawnBytes += static_cast<std::size_t>(drawn.sizeInBytes());
+    }
 }
 
 QImage TPageCanvas::AtDepth() const {
@@ -178,10 +223,22 @@ std::vector<std::uint8_t> TPageCanvas::RgbPixels() const {
     // A page of text mostly has a few dozen greys: its 8-bit palette would give back
     // every colour as it was, so the way through the palette is left out.
     const bool unchangedByPalette = FBitsPerPixel == 8 && AtMost256Colours(*FImage);
-    const QImage rgb =
-        (unchangedByPalette ? *FImage : AtDepth()).convertToFormat(QImage::Format_RGB888);
-    const size_t rowBytes = static_cast<size_t>(rgb.width()) * 3;
-    std::vector<std::uint8_t> pixels(rowBytes * static_cast<size_t>(rgb.height()));
+    const size_t rowBytes = static_cast<size_t>(FImage->width()) * 3;
+    std::vector<std::uint8_t> pixels(rowBytes * static_cast<size_t>(FImage->height()));
+    if (unchangedByPalette || FBitsPerPixel > 8) {
+        // The page's own 0xffRRGGBB pixels, three bytes each.
+        std::uint8_t* out = pixels.data();
+        for (int y = 0; y < FImage->height(); ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(FImage->constScanLine(y));
+            for (int x = 0; x < FImage->width(); ++x) {
+                *out++ = static_cast<std::uint8_t>(qRed(line[x]));
+                *out++ = static_cast<std::uint8_t>(qGreen(line[x]));
+                *out++ = static_cast<std::uint8_t>(qBlue(line[x]));
+            }
+        }
+        return pixels;
+    }
+    const QImage rgb = AtDepth().convertToFormat(QImage::Format_RGB888);
     for (int y = 0; y < rgb.height(); ++y)
         std::copy_n(rgb.constScanLine(y), rowBytes, pixels.data() + rowBytes * y);
     return pixels;

@@ -8,9 +8,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-class QImage;
+#include <QImage>
+
 class QPainter;
 
 // Pixel edges: Left and Top inside, Right and Bottom just outside.
@@ -33,6 +35,9 @@ public:
 
     int Width() const;
     int Height() const;
+
+    // White again, for the next page; the texts drawn so far stay remembered.
+    void Clear();
 
     // Draws the text as one line in its font and colour, line breaks taking no room (as
     // in the measurement), tabs expanded and "&" as itself, at the top of the rectangle, aligned in
@@ -61,4 +66,8 @@ private:
     // short text), and each font made once.
     mutable std::unique_ptr<QPainter> FPainter;
     std::vector<TFontLook> FFontLooks;
+    // Texts as they came out on white, by font, alignment, size and text: a report draws
+    // the same names and dates again and again, and a copy costs far less than drawing.
+    std::unordered_map<std::string, QImage> FDrawn;
+    std::size_t FDrawnBytes = 0;
 };
