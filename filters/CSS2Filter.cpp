@@ -13,8 +13,22 @@ TWebPageSettings CSS2Settings() {
     return {o.PreviousCaption, o.NextCaption, o.Title, o.UseFileName};
 }
 
-std::string Pixels(std::int32_t micrometres) {
-    return std::to_string(ToPixels(micrometres)) + "px;";
+void AppendPixels(std::string& line, const char* property, std::int32_t micrometres) {
+    line.append(property).append(std::to_string(ToPixels(micrometres))).append("px;");
+}
+
+// The end of a block's style that comes from its font.
+std::string FontStyle(const TFontSpec& font) {
+    std::string style = "font-size: " + std::to_string(font.Size) + "pt;";
+    style += "font-family: " + font.Name + ";";
+    style += "color: " + HtmlColor(font.Color) + ";";
+    if (font.Italic)
+        style += "font-style: italic;";
+    if (font.Bold)
+        style += "font-weight: bold;";
+    if (font.Underline)
+        style += "text-decoration: underline;";
+    return style;
 }
 
 } // namespace
@@ -41,30 +55,22 @@ void TCSS2Filter::WriteBand(const TReportBand& band) {
     std::stable_sort(items.begin(), items.end(), [](const TReportItem* a, const TReportItem* b) {
         return a->Sequence < b->Sequence;
     });
+    std::string line;
     for (const TReportItem* item : items) {
-        const TFontSpec& font = *item->Font;
-        std::string line = "<DIV STYLE=\"position: absolute;";
-        line += "left: " + Pixels(item->Left);
-        line += "top: " + Pixels(item->Top);
-        line += "width: " + Pixels(item->Width);
-        line += "height: " + Pixels(item->Height);
-        line += "z-index: " + std::to_string(item->Sequence) + ";";
+        line.assign("<DIV STYLE=\"position: absolute;");
+        AppendPixels(line, "left: ", item->Left);
+        AppendPixels(line, "top: ", item->Top);
+        AppendPixels(line, "width: ", item->Width);
+        AppendPixels(line, "height: ", item->Height);
+        line.append("z-index: ").append(std::to_string(item->Sequence)).append(";");
         if (item->BackgroundColor != clWhite)
-            line += "background-color: " + HtmlColor(item->BackgroundColor) + ";";
+            line.append("background-color: ").append(HtmlColor(item->BackgroundColor)).append(";");
         if (item->Alignment == 1)
             line += "text-align: right;";
         else if (item->Alignment == 2)
             line += "text-align: center;";
-        line += "font-size: " + std::to_string(font.Size) + "pt;";
-        line += "font-family: " + font.Name + ";";
-        line += "color: " + HtmlColor(font.Color) + ";";
-        if (font.Italic)
-            line += "font-style: italic;";
-        if (font.Bold)
-            line += "font-weight: bold;";
-        if (font.Underline)
-            line += "text-decoration: underline;";
-        line += "\">" + item->Text + "</DIV>" + "\r\n";
+        line += FFontStyles.For(*item->Font, FontStyle);
+        line.append("\">").append(item->Text).append("</DIV>\r\n");
         WriteText(line);
     }
 }

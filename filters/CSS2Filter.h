@@ -1,6 +1,7 @@
 #pragma once
 // Web pages with every text in an absolutely positioned block at its exact pixel
 // position.
+#include "filters/FilterHelpers.h"
 #include "filters/WebPageFilter.h"
 
 class TCSS2Filter : public TWebPageFilter {
@@ -13,4 +14,7 @@ protected:
     void WriteBand(const TReportBand& band) override;
     void EndPage() override;
     void WritePageHead() override;
+
+private:
+    TFontTexts FFontStyles; // each font's part of a block's style
 };

@@ -1,8 +1,11 @@
 #include "ExportFilter.h"
 
+#include "filters/ExportError.h"
 #include "filters/Units.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 namespace {
 // Items on one row lie within this distance (micrometres) of the row's topmost item.
@@ -38,6 +41,7 @@ void TExportFilter::BeginExport(int paperWidth, int paperHeight, const TFontSpec
     Body.clear();
     PaperWidth = ToMicrometres(paperWidth);
     PaperHeight = ToMicrometres(paperHeight);
+    FBodySpill.reset();
     OpenOutput();
 }
 
@@ -50,6 +54,7 @@ void TExportFilter::EndExport() {
     CloseOutput();
     Body.clear();
     Body.shrink_to_fit();
+    FBodySpill.reset();
     FActive = false;
 }
 
@@ -80,6 +85,40 @@ void TExportFilter::WriteText(std::string_view s) {
 
 void TExportFilter::BufferText(std::string_view s) {
     Body.append(s);
+    if (Body.size() >= BodyMemoryLimit)
+        SpillBody();
+}
+
+void TExportFilter::SpillBody() {
+    const auto fail = [this](const char* what) {
+        throw EExportError(std::string(what) + " for \"" + FFileName + "\". " +
+                           std::strerror(errno));
+    };
+    if (!FBodySpill) {
+        FBodySpill.reset(std::tmpfile());
+        if (!FBodySpill)
+            fail("Cannot create a temporary file");
+    }
+    if (std::fwrite(Body.data(), 1, Body.size(), FBodySpill.get()) != Body.size())
+        fail("Unable to write the temporary file");
+    Body.clear();
+}
+
+void TExportFilter::WriteBody() {
+    if (FBodySpill) {
+        std::FILE* spill = FBodySpill.get();
+        if (std::fflush(spill) != 0 || std::fseek(spill, 0, SEEK_SET) != 0)
+            throw EExportError("Unable to read the temporary file for \"" + FFileName + "\". " +
+                               std::strerror(errno));
+        std::string block(1 << 16, '\0');
+        size_t n = 0;
+        while ((n = std::fread(block.data(), 1, block.size(), spill)) > 0)
+            Output->Write(std::string_view(block.data(), n));
+        if (std::ferror(spill))
+            throw EExportError("Unable to read the temporary file for \"" + FFileName + "\".");
+        FBodySpill.reset();
+    }
+    Output->Write(Body);
 }
 
 void TExportFilter::EndBand() {

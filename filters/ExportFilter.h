@@ -5,6 +5,8 @@
 #include "filters/ReportItem.h"
 #include "reportengine/ReportExportFilter.h"
 
+#include <cstddef>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,8 +22,8 @@ public:
     void OpenPage() override;
     void PlaceGraphic(const TReportGraphic&, double, double) override {}
     void PlaceBandGraphic(const TReportGraphic&, double, double, double) override {}
-    void PlaceText(double x, double y, const TFontSpec& font, TColor backgroundColor,
-                   int alignment, const std::string& text) override;
+    void PlaceText(double x, double y, const TFontSpec& font, TColor backgroundColor, int alignment,
+                   const std::string& text) override;
 
     std::int32_t GetBandCount() const { return BandCount; }
     std::int32_t GetPageNumber() const { return PageNumber; }
@@ -38,6 +40,8 @@ protected:
     virtual void OpenOutput();
     virtual void CloseOutput();
     void BufferText(std::string_view s);
+    // Writes the bytes BufferText collected, in order and as they are, to Output.
+    void WriteBody();
 
     std::int32_t BandCount = 0;
     std::int32_t PageNumber = 0;
@@ -48,11 +52,20 @@ protected:
     std::optional<std::vector<std::unique_ptr<TReportItem>>> Items;
     std::unique_ptr<TOutputFile> Output;
     bool GroupByRows = true;
+    // The latest bytes BufferText collected; once they reach BodyMemoryLimit they move on
+    // to a temporary file, so a long export holds no more than that in memory.
     std::string Body;
+    std::size_t BodyMemoryLimit = 1 << 20;
 
 private:
     void GroupRows();
     void FlushPage();
+    void SpillBody();
+
+    struct TCloseFile {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    std::unique_ptr<std::FILE, TCloseFile> FBodySpill; // the earlier bytes of the body
 };
 
 // Width, height and aligned left edge of an item from its font and its whole text as

@@ -4,6 +4,8 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // The little-endian 16-bit form of n (n mod 256, then n div 256).
 std::string Word16(unsigned n);
@@ -15,3 +17,20 @@ std::string HtmlColor(TColor color);
 // The file name without directory and extension, n as four digits, then the extension;
 // withPath puts the file name's directory in front.
 std::string NumberedFileName(const std::string& fileName, int n, bool withPath);
+
+// Texts that depend on a font alone (a style attribute, say), made once for each font:
+// a report has a handful of fonts and hundreds of thousands of texts.
+class TFontTexts {
+public:
+    // The text for the font, made by make(font) the first time. The reference holds until
+    // the next call.
+    template <typename TMake> const std::string& For(const TFontSpec& font, TMake make) {
+        for (const auto& [known, text] : FTexts)
+            if (known == font)
+                return text;
+        return FTexts.emplace_back(font, make(font)).second;
+    }
+
+private:
+    std::vector<std::pair<TFontSpec, std::string>> FTexts;
+};

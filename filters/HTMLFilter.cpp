@@ -61,12 +61,13 @@ void THTMLFilter::BeginBand() {
 
 void THTMLFilter::WriteBand(const TReportBand& band) {
     std::int32_t previousRight = 0;
+    std::string line;
     for (const TReportItem* item : band) {
         const std::int32_t top = ToPixels(item->Top);
         const std::int32_t height = ToPixels(item->Height);
         const std::int32_t left = ToPixels(item->Left);
         const std::int32_t width = ToPixels(item->Width);
-        std::string line;
+        line.clear();
         // A row that starts where the rows above have ended opens a table row of its
         // own; one overlapping them joins the cells already there.
         if (top >= FRowBottom) {
@@ -78,18 +79,19 @@ void THTMLFilter::WriteBand(const TReportBand& band) {
         if (top + height > FRowBottom)
             FRowBottom = top + height;
         const std::int32_t spacer = left - previousRight;
-        line += "<TD WIDTH=" + std::to_string(spacer) + "></TD>";
+        line.append("<TD WIDTH=").append(std::to_string(spacer)).append("></TD>");
         FRowWidthUsed += spacer;
-        line += "<TD WIDTH=" + std::to_string(width) + " HEIGHT=" + std::to_string(height);
+        line.append("<TD WIDTH=").append(std::to_string(width));
+        line.append(" HEIGHT=").append(std::to_string(height));
         FRowWidthUsed += width;
         if (item->BackgroundColor != clWhite)
-            line += " BGCOLOR= " + HtmlColor(item->BackgroundColor);
+            line.append(" BGCOLOR= ").append(HtmlColor(item->BackgroundColor));
         if (item->Alignment == 1)
             line += " ALIGN=RIGHT";
         else if (item->Alignment == 2)
             line += " ALIGN=CENTER";
-        line += StyleAttribute(*item->Font);
-        line += ">" + item->Text + "</TD>";
+        line += FStyles.For(*item->Font, StyleAttribute);
+        line.append(">").append(item->Text).append("</TD>");
         WriteText(line);
         previousRight = left + width;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Web pages laid out with tables: every row of a report page becomes a borderless table
 // of the page's width, with spacer rows and cells standing for the white space.
+#include "filters/FilterHelpers.h"
 #include "filters/WebPageFilter.h"
 
 class THTMLFilter : public TWebPageFilter {
@@ -20,4 +21,5 @@ private:
     std::int32_t FPageWidth = 0;    // pixels
     std::int32_t FRowBottom = 0;    // lowest pixel the rows so far reach; carries over
     std::int32_t FRowWidthUsed = 0; // pixels of the current table row already filled
+    TFontTexts FStyles;             // each font's STYLE attribute
 };

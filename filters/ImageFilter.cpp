@@ -82,6 +82,7 @@ void TImageFilter::OpenOutput() {
 }
 
 void TImageFilter::CloseOutput() {
+    FPage.reset();
     // The size on disk, not the bytes this filter wrote (none): when the chosen name is
     // also a page's image name, the file now holds that image and must stay.
     std::error_code error;
@@ -94,9 +95,12 @@ void TImageFilter::CloseOutput() {
 void TImageFilter::BeginPage() {
     TExportFilter::BeginPage();
     // Paper smaller than a pixel still gives an image, of one pixel, which can be saved.
-    FPage = std::make_unique<TPageCanvas>(std::max(1, ToPixels(PaperWidth)),
-                                          std::max(1, ToPixels(PaperHeight)),
-                                          BitsPerPixel(FOptions.PixelFormat));
+    const int width = std::max(1, ToPixels(PaperWidth));
+    const int height = std::max(1, ToPixels(PaperHeight));
+    if (FPage && FPage->Width() == width && FPage->Height() == height)
+        FPage->Clear();
+    else
+        FPage = std::make_unique<TPageCanvas>(width, height, BitsPerPixel(FOptions.PixelFormat));
 }
 
 void TImageFilter::WriteBand(const TReportBand& band) {
@@ -113,7 +117,6 @@ void TImageFilter::WriteBand(const TReportBand& band) {
 
 void TImageFilter::EndPage() {
     SavePage(PageFileName());
-    FPage.reset();
     TExportFilter::EndPage();
 }
 

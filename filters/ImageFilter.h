@@ -33,7 +33,7 @@ private:
     std::string PageFileName() const;
 
     const TImageFilterOptions& FOptions;
-    // The page being drawn; it exists from BeginPage to EndPage only, so one page image
-    // at a time is held however long the report.
+    // The page being drawn, made white again for the next one: one page image is held
+    // however long the report, and the texts it has drawn stay at hand for later pages.
     std::unique_ptr<TPageCanvas> FPage;
 };

@@ -179,7 +179,7 @@ void TRTFFilter::CloseOutput() {
     head += "\\margl" + Num(FMargin) + "\\margr" + Num(FMargin) + "\\margt" + Num(FMargin) +
             "\\margb" + Num(FMargin) + "\r\n";
     WriteText(head);
-    WriteText(Body);
+    WriteBody();
     WriteText("}\r\n");
     FFonts.clear();
     FColors.clear();

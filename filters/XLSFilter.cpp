@@ -190,7 +190,7 @@ void TXLSFilter::CloseOutput() {
         head += CellFormatHeader + cellFormat;
     head += StyleRecords();
     WriteText(head);
-    WriteText(Body);
+    WriteBody();
     WriteText(EndOfFile);
     FFonts.clear();
     FFormats.clear();

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -33,6 +34,21 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
+// Where the run of ASCII bytes from `from` ends, looked at eight bytes at a time.
+size_t AsciiRunEnd(std::string_view text, size_t from) {
+    constexpr std::uint64_t HighBits = 0x8080808080808080u;
+    size_t at = from;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, text.data() + at, 8);
+        if (word & HighBits)
+            break;
+    }
+    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80)
+        ++at;
+    return at;
+}
+
 } // namespace
 
 std::string ToCp1252(std::string_view utf8) {
@@ -41,9 +57,7 @@ std::string ToCp1252(std::string_view utf8) {
     size_t i = 0;
     while (i < utf8.size()) {
         // ASCII is the same in both, and most of a text is ASCII: copied a run at a time.
-        size_t run = i;
-        while (run < utf8.size() && static_cast<unsigned char>(utf8[run]) < 0x80)
-            ++run;
+        const size_t run = AsciiRunEnd(utf8, i);
         out.append(utf8.substr(i, run - i));
         i = run;
         if (i == utf8.size())

@@ -8,9 +8,12 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-class QImage;
+#include <QImage>
+
+class QPainter;
 
 // Pixel edges: Left and Top inside, Right and Bottom just outside.
 struct TPixelRect {
@@ -33,6 +36,9 @@ public:
     int Width() const;
     int Height() const;
 
+    // White again, for the next page; the texts drawn so far stay remembered.
+    void Clear();
+
     // Draws the text as one line in its font and colour, line breaks taking no room (as
     // in the measurement), tabs expanded and "&" as itself, at the top of the rectangle, aligned in
     // it and clipped to it. A background colour other than white is laid under the text.
@@ -48,7 +54,20 @@ public:
     std::vector<std::uint8_t> RgbPixels() const;
 
 private:
+    struct TFontLook;
+    const TFontLook& LookOf(const TFontSpec& font);
     QImage AtDepth() const;
+    // Ends the painting before the page is read.
+    void EndPainting() const;
+
     std::unique_ptr<QImage> FImage;
     int FBitsPerPixel;
+    // One painter for all the texts of the page (starting one costs more than drawing a
+    // short text), and each font made once.
+    mutable std::unique_ptr<QPainter> FPainter;
+    std::vector<TFontLook> FFontLooks;
+    // Texts as they came out on white, by font, alignment, size and text: a report draws
+    // the same names and dates again and again, and a copy costs far less than drawing.
+    std::unordered_map<std::string, QImage> FDrawn;
+    std::size_t FDrawnBytes = 0;
 };

@@ -1,6 +1,9 @@
 #include "filters/ExportFilter.h"
 #include "filters/ExportError.h"
+#include "filters/RTFFilter.h"
 #include "filters/Units.h"
+#include "filters/XLSFilter.h"
+#include "tests/support/SampleReport.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -102,9 +105,8 @@ TEST_F(ExportFilterTest, CallSequenceSkipsPagesWithoutText) {
     filter.EndExport();
     EXPECT_FALSE(filter.Active());
     const std::vector<std::string> expected = {
-        "OpenOutput", "BeginPage 1", "BeginBand", "EndBand 1",   "EndPage",
-        "BeginPage 2", "BeginBand",  "EndBand 2", "BeginBand",   "EndBand 3",
-        "EndPage",    "CloseOutput"};
+        "OpenOutput", "BeginPage 1", "BeginBand", "EndBand 1", "EndPage", "BeginPage 2",
+        "BeginBand",  "EndBand 2",   "BeginBand", "EndBand 3", "EndPage", "CloseOutput"};
     EXPECT_EQ(filter.Calls, expected);
     EXPECT_EQ(filter.Bands[0][0].Text, "two"); // same top: left to right
     EXPECT_EQ(filter.Bands[0][1].Text, "one");
@@ -182,6 +184,35 @@ TEST_F(ExportFilterTest, FullDiskIsReported) {
     filter.PlaceText(Engine(1000), Engine(1000), Font, clWhite, 0, "text");
     filter.ClosePage();
     EXPECT_THROW(filter.EndExport(), EExportError);
+}
+
+// A filter whose body moves to its temporary file after `limit` bytes.
+template <typename TFilter> class TSmallBody : public TFilter {
+public:
+    TSmallBody(const std::string& fileName, std::size_t limit) : TFilter(fileName) {
+        this->BodyMemoryLimit = limit;
+    }
+};
+
+// The RTF and Excel filters write their body at the end; a long one waits in a temporary
+// file, in pieces, and must come out exactly as if it had been held in memory.
+template <typename TFilter> void ExpectSameBodyWhereverItWaits(const TTempDir& dir) {
+    std::string files[3];
+    const std::size_t limits[] = {std::size_t(1) << 30, 1000, 1};
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = (dir / ("out" + std::to_string(i))).string();
+        TSmallBody<TFilter> filter(name, limits[i]);
+        ExportSampleReport(filter, {300, "Club"});
+        files[i] = ReadFileBytes(name);
+    }
+    EXPECT_GT(files[0].size(), 20000u);
+    EXPECT_EQ(files[1], files[0]);
+    EXPECT_EQ(files[2], files[0]);
+}
+
+TEST_F(ExportFilterTest, ALongBodyWaitsInATemporaryFileAndComesOutTheSame) {
+    ExpectSameBodyWhereverItWaits<TRTFFilter>(Dir);
+    ExpectSameBodyWhereverItWaits<TXLSFilter>(Dir);
 }
 
 } // namespace

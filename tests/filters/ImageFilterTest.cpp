@@ -11,6 +11,8 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
+#include <malloc.h>
 #include <set>
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
@@ -213,6 +215,57 @@ TEST_F(ImageFilterTest, BitmapIsEightBitsWithAFullPaletteByDefault) {
     EXPECT_TRUE(used == 0 || used == 256) << used;
     // One byte per pixel, rows padded to four bytes.
     EXPECT_EQ(bytes.size() - 1078, static_cast<size_t>((815 + 3) / 4 * 4) * 1055);
+}
+
+// A row is stored to a multiple of four bytes; the bytes past its last pixel are zero, not
+// whatever the memory held, so the same report always gives the same file.
+TEST_F(ImageFilterTest, BitmapRowsArePaddedWithZeros) {
+    // New memory comes filled with a pattern, as reused memory of a long export would.
+    mallopt(M_PERTURB, 0x5A);
+    struct TPerturbOff {
+        ~TPerturbOff() { mallopt(M_PERTURB, 0); }
+    } perturbOff;
+    for (const TPixelFormat format : {TPixelFormat::pf1bit, TPixelFormat::pf4bit,
+                                      TPixelFormat::pf8bit, TPixelFormat::pf24bit}) {
+        TTempDir dir;
+        TOptionOverride<TPixelFormat> pixelFormat(ExportOptions().BMPOptions.PixelFormat, format);
+        TBMPFilter filter((dir / "r.bmp").string());
+        Export(filter, {{{100, 100, "Total Visits 120"}, {700, 1000, "Page 1", 1}}});
+        const std::string bytes = ReadFileBytes(dir / "IMG0001.bmp");
+        const std::uint32_t offset = LittleEndian(bytes, 10, 4), width = LittleEndian(bytes, 18, 4),
+                            height = LittleEndian(bytes, 22, 4), bits = LittleEndian(bytes, 28, 2);
+        SCOPED_TRACE(bits);
+        const size_t stride = (width * bits + 31) / 32 * 4, used = (width * bits + 7) / 8;
+        ASSERT_EQ(bytes.size(), offset + stride * height);
+        for (size_t row = 0; row < height; ++row)
+            for (size_t at = used; at < stride; ++at)
+                ASSERT_EQ(bytes[offset + row * stride + at], '\0') << "row " << row;
+    }
+}
+
+// A page's RGB pixels (what the JPEG filter compresses) are those of its 8-bit palette
+// image, whether the page has a few greys or more colours than a palette holds.
+TEST_F(ImageFilterTest, RgbPixelsAreThoseOfThePalettePage) {
+    for (const int colours : {1, 40}) {
+        SCOPED_TRACE(colours);
+        TPageCanvas page(300, 200, 8);
+        for (int i = 0; i < colours; ++i) {
+            TFontSpec font{"Arial", 14};
+            font.Color =
+                static_cast<TColor>((i * 97 % 256) | (i * 53 % 256) << 8 | (i * 31 % 256) << 16);
+            page.DrawText({(i % 5) * 60, (i / 5) * 24, (i % 5) * 60 + 60, (i / 5) * 24 + 24}, font,
+                          "Wg&8", TTextAlignment::Left, i % 7 ? clWhite : 0x00E0FFFF);
+        }
+        const std::string bitmap = (Dir / "page.bmp").string();
+        ASSERT_TRUE(page.SaveBitmap(bitmap));
+        const QImage throughPalette =
+            QImage(QString::fromStdString(bitmap)).convertToFormat(QImage::Format_RGB888);
+        const std::vector<std::uint8_t> rgb = page.RgbPixels();
+        ASSERT_EQ(rgb.size(), 300u * 200u * 3u);
+        for (int y = 0; y < 200; ++y)
+            ASSERT_EQ(std::memcmp(throughPalette.constScanLine(y), &rgb[y * 300u * 3u], 900), 0)
+                << "row " << y;
+    }
 }
 
 TEST_F(ImageFilterTest, BitmapTakesTheOptionsPixelFormat) {

@@ -11,6 +11,10 @@ TEST(Cp1252, ConvertsLatinAndWindowsExtras) {
     EXPECT_EQ(ToCp1252("\xF0\x9F\x98\x80"), "?");          // emoji
     EXPECT_EQ(ToCp1252("a\xC3"), "a?");                    // truncated sequence
     EXPECT_EQ(ToCp1252("\x80z"), "?z");                    // stray continuation byte
+    // Long ASCII runs around the others, ending inside and at the end of eight-byte words.
+    EXPECT_EQ(ToCp1252("Visits of Nu\xC3\xB1" "ez and Garc\xC3\xAD" "a at 12:00:00"),
+              "Visits of Nu\xF1" "ez and Garc\xED" "a at 12:00:00");
+    EXPECT_EQ(ToCp1252("0123456789abcdef\xC3\xA9"), "0123456789abcdef\xE9");
 }
 
 TEST(Cp1252, RoundTripsEveryAssignedByte) {
