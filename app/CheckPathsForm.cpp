@@ -37,10 +37,10 @@ const char LostDataText[] =
 
 // At 96 dpi, 8, 10 and 12 points are 11, 13 and 16 pixels high.
 QFont FontOf(const char* name, int points) {
-    TFontSpec spec;
-    spec.Name = name;
-    spec.Size = points;
-    return MakeQFont(spec);
+    TFontSpec font;
+    font.Name = name;
+    font.Size = points;
+    return MakeQFont(font);
 }
 
 bool IsBlank(char c) {

@@ -84,7 +84,7 @@ public:
 TTextMeasurer& TextMeasurer();
 void SetTextMeasurer(TTextMeasurer* measurer);
 
-// A QFont for the spec at 96 dpi: whole-pixel size, no kerning, full hinting, and the
+// A QFont for the font description at 96 dpi: whole-pixel size, no kerning, full hinting, and the
 // Windows face names mapped to their metric-compatible Linux faces.
 QFont MakeQFont(const TFontSpec& font);
 

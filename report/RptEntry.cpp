@@ -33,11 +33,11 @@ const char InvalidRangeWarning[] =
 
 // "MS Sans Serif" at 8, 10 and 12 points is 11, 13 and 16 pixels high at 96 dpi.
 QFont DialogFont(int points, bool bold) {
-    TFontSpec spec;
-    spec.Name = "MS Sans Serif";
-    spec.Size = points;
-    spec.Bold = bold;
-    return MakeQFont(spec);
+    TFontSpec font;
+    font.Name = "MS Sans Serif";
+    font.Size = points;
+    font.Bold = bold;
+    return MakeQFont(font);
 }
 
 QLabel* MakeLabel(QWidget* parent, const char* text, const QRect& place, const QFont& font) {
