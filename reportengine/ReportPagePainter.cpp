@@ -16,19 +16,19 @@ QColor ToQColor(TColor color) {
 }
 
 struct TPaintFont {
-    const TFontSpec* Spec;
+    const TFontSpec* Source;
     QFont Font;
     QFontMetricsF Metrics;
     QColor Color;
 };
 
 // A page uses a handful of fonts; building a QFont per text would dominate the paint.
-const TPaintFont& PaintFont(std::vector<TPaintFont>& fonts, const TFontSpec* spec) {
+const TPaintFont& PaintFont(std::vector<TPaintFont>& fonts, const TFontSpec* source) {
     for (const TPaintFont& font : fonts)
-        if (font.Spec == spec)
+        if (font.Source == source)
             return font;
-    const QFont qfont = MakeQFont(*spec);
-    return fonts.emplace_back(TPaintFont{spec, qfont, QFontMetricsF(qfont), ToQColor(spec->Color)});
+    const QFont qfont = MakeQFont(*source);
+    return fonts.emplace_back(TPaintFont{source, qfont, QFontMetricsF(qfont), ToQColor(source->Color)});
 }
 
 // The left edge of a box of the given width anchored at x.
