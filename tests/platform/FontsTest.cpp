@@ -100,9 +100,9 @@ TEST(Fonts, WindowsFaceNamesResolveToLiberationFaces) {
         {"Courier New", "Courier New", "Liberation Mono"},
     };
     for (const auto& c : cases) {
-        TFontSpec spec;
-        spec.Name = c.name;
-        const QFont font = MakeQFont(spec);
+        TFontSpec face;
+        face.Name = c.name;
+        const QFont font = MakeQFont(face);
         EXPECT_EQ(font.family().toStdString(), c.requested) << c.name;
         EXPECT_EQ(QFontInfo(font).family().toStdString(), c.resolved) << c.name;
     }
