@@ -14,7 +14,9 @@ TWebPageSettings CSS2Settings() {
 }
 
 void AppendPixels(std::string& line, const char* property, std::int32_t micrometres) {
-    line.append(property).append(std::to_string(ToPixels(micrometres))).append("px;");
+    line.append(property);
+    AppendNumber(line, ToPixels(micrometres));
+    line.append("px;");
 }
 
 // The end of a block's style that comes from its font.
@@ -62,7 +64,9 @@ void TCSS2Filter::WriteBand(const TReportBand& band) {
         AppendPixels(line, "top: ", item->Top);
         AppendPixels(line, "width: ", item->Width);
         AppendPixels(line, "height: ", item->Height);
-        line.append("z-index: ").append(std::to_string(item->Sequence)).append(";");
+        line.append("z-index: ");
+        AppendNumber(line, item->Sequence);
+        line += ';';
         if (item->BackgroundColor != clWhite)
             line.append("background-color: ").append(HtmlColor(item->BackgroundColor)).append(";");
         if (item->Alignment == 1)

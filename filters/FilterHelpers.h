@@ -12,6 +12,8 @@ std::string Word16(unsigned n);
 // Replaces every occurrence of find, left to right without overlap, searching only the
 // original text; an empty replacement deletes.
 std::string ReplaceAll(std::string_view s, std::string_view find, std::string_view replacement);
+// Appends n in decimal, without the temporary string of std::to_string.
+void AppendNumber(std::string& out, long long n);
 // "#RRGGBB" in upper-case hexadecimal, system colours resolved.
 std::string HtmlColor(TColor color);
 // The file name without directory and extension, n as four digits, then the extension;

@@ -79,10 +79,13 @@ void THTMLFilter::WriteBand(const TReportBand& band) {
         if (top + height > FRowBottom)
             FRowBottom = top + height;
         const std::int32_t spacer = left - previousRight;
-        line.append("<TD WIDTH=").append(std::to_string(spacer)).append("></TD>");
+        line.append("<TD WIDTH=");
+        AppendNumber(line, spacer);
+        line.append("></TD><TD WIDTH=");
         FRowWidthUsed += spacer;
-        line.append("<TD WIDTH=").append(std::to_string(width));
-        line.append(" HEIGHT=").append(std::to_string(height));
+        AppendNumber(line, width);
+        line.append(" HEIGHT=");
+        AppendNumber(line, height);
         FRowWidthUsed += width;
         if (item->BackgroundColor != clWhite)
             line.append(" BGCOLOR= ").append(HtmlColor(item->BackgroundColor));

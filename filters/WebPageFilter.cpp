@@ -25,7 +25,9 @@ std::string TWebPageFilter::PageFileName(int n) const {
 }
 
 void TWebPageFilter::WriteText(std::string_view s) {
-    FPageFile->Write(ToCp1252(s));
+    FEncoded.clear();
+    AppendCp1252(FEncoded, s);
+    FPageFile->Write(FEncoded);
 }
 
 void TWebPageFilter::CloseOutput() {

@@ -39,4 +39,5 @@ private:
 
     TWebPageSettings FSettings;
     std::unique_ptr<TOutputFile> FPageFile;
+    std::string FEncoded; // the text being written, in Windows-1252
 };
