@@ -55,6 +55,7 @@ void TExportFilter::EndExport() {
     Body.clear();
     Body.shrink_to_fit();
     FBodySpill.reset();
+    FSpareItems.clear();
     FActive = false;
 }
 
@@ -65,10 +66,18 @@ void TExportFilter::OpenPage() {
 void TExportFilter::PlaceText(double x, double y, const TFontSpec& font, TColor backgroundColor,
                               int alignment, const std::string& text) {
     ++ItemSequence;
-    auto item = std::make_unique<TReportItem>();
+    // The items of the pages before serve again: a long report has hundreds of thousands.
+    std::unique_ptr<TReportItem> item;
+    if (FSpareItems.empty()) {
+        item = std::make_unique<TReportItem>();
+    } else {
+        item = std::move(FSpareItems.back());
+        FSpareItems.pop_back();
+        item->Row = 0;
+    }
     item->Top = ToMicrometres(y);
     item->Left = ToMicrometres(x);
-    item->Text = text;
+    item->Text.assign(text);
     item->Font = &font;
     item->BackgroundColor = backgroundColor;
     item->Alignment = static_cast<std::uint8_t>(alignment);
@@ -178,5 +187,7 @@ void TExportFilter::FlushPage() {
         EndBand();
     }
     EndPage();
+    for (auto& item : items)
+        FSpareItems.push_back(std::move(item));
     Items.reset();
 }

@@ -65,7 +65,8 @@ private:
     struct TCloseFile {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
-    std::unique_ptr<std::FILE, TCloseFile> FBodySpill; // the earlier bytes of the body
+    std::unique_ptr<std::FILE, TCloseFile> FBodySpill;     // the earlier bytes of the body
+    std::vector<std::unique_ptr<TReportItem>> FSpareItems; // of pages already written
 };
 
 // Width, height and aligned left edge of an item from its font and its whole text as
