@@ -79,14 +79,10 @@ void THTMLFilter::WriteBand(const TReportBand& band) {
         if (top + height > FRowBottom)
             FRowBottom = top + height;
         const std::int32_t spacer = left - previousRight;
-        line.append("<TD WIDTH=");
-        AppendNumber(line, spacer);
-        line.append("></TD><TD WIDTH=");
-        FRowWidthUsed += spacer;
-        AppendNumber(line, width);
-        line.append(" HEIGHT=");
-        AppendNumber(line, height);
-        FRowWidthUsed += width;
+        TLineBuilder cells;
+        cells << "<TD WIDTH=" << spacer << "></TD><TD WIDTH=" << width << " HEIGHT=" << height;
+        line.append(cells.View());
+        FRowWidthUsed += spacer + width;
         if (item->BackgroundColor != clWhite)
             line.append(" BGCOLOR= ").append(HtmlColor(item->BackgroundColor));
         if (item->Alignment == 1)

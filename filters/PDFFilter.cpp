@@ -75,25 +75,6 @@ void AppendShowTextOperand(std::string& out, const std::string& utf8) {
     }
 }
 
-// Writes numbers and fixed texts into a small buffer, for a line made of both.
-class TLineBuilder {
-public:
-    TLineBuilder& operator<<(std::string_view text) {
-        std::memcpy(FEnd, text.data(), text.size());
-        FEnd += text.size();
-        return *this;
-    }
-    TLineBuilder& operator<<(int n) {
-        FEnd = std::to_chars(FEnd, FText + sizeof FText, n).ptr;
-        return *this;
-    }
-    std::string_view View() const { return {FText, static_cast<size_t>(FEnd - FText)}; }
-
-private:
-    char FText[96];
-    char* FEnd = FText;
-};
-
 } // namespace
 
 std::string BaseFontFor(const TFontSpec& font) {
