@@ -104,7 +104,12 @@ void TExportFilter::PlaceText(double x, double y, const TFontSpec& font, TColor 
     item->BackgroundColor = backgroundColor;
     item->Alignment = static_cast<std::uint8_t>(alignment);
     item->Sequence = ItemSequence;
-    MeasureItem(*item);
+    if (NeedsMeasures(item->Alignment)) {
+        MeasureItem(*item);
+    } else {
+        item->Width = item->Height = 0;
+        item->TextLeft = item->Left;
+    }
     if (!Items)
         Items.emplace();
     Items->push_back(std::move(item));

@@ -18,6 +18,8 @@ protected:
     void OpenOutput() override;
     void CloseOutput() override;
     void WriteBand(const TReportBand& band) override;
+    // Cells take the texts without their sizes.
+    bool NeedsMeasures(std::uint8_t) const override { return false; }
 
     // The label's text field after the prefix, for label bytes of the prepared text.
     virtual std::string StoredText(const std::string& text) const = 0;

@@ -27,6 +27,10 @@ protected:
     void BeginPage() override;
     void EndPage() override;
     void WriteBand(const TReportBand& band) override;
+    // Only right-aligned and centred texts: their left edge comes from their width.
+    bool NeedsMeasures(std::uint8_t alignment) const override {
+        return alignment == 1 || alignment == 2;
+    }
 
 private:
     struct TXrefEntry {
