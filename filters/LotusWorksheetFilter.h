@@ -26,4 +26,5 @@ protected:
 
 private:
     std::uint16_t FVersionWord;
+    std::string FRecord; // the label being written, kept for its capacity
 };
