@@ -5,9 +5,9 @@ processes; bench/run installs what it needs and starts it.
 Every job runs once to warm the caches, then RUNS times (three times as often when it
 takes under 0.3 s), ours and the peer's runs interleaved; the table gives the medians of
 CPU time (user + system, on which the goals are judged) and wall-clock time and the peak
-resident memory. Our outputs are hashed on every run: they must not change from run to run, and
-they are compared with the reference that the first run of the day left in the build
-directory, so an optimisation that changed a byte shows up.
+resident memory. Our outputs are hashed on every run: they must not change from run to
+run, and they are compared with the reference that the first run of the day left in the
+build directory, so an optimisation that changed a byte shows up.
 """
 import argparse
 import csv
