@@ -22,7 +22,8 @@ constexpr std::int32_t DefaultPaperWidth = 12240, DefaultPaperHeight = 15840;
 void AppendRtfText(std::string& out, std::string& encoded, const std::string& text) {
     encoded.clear();
     AppendCp1252(encoded, text);
-    if (encoded.find_first_of("\\{}") == std::string::npos) {
+    if (std::none_of(encoded.begin(), encoded.end(),
+                     [](char c) { return c == '\\' || c == '{' || c == '}'; })) {
         out += encoded;
         return;
     }
