@@ -2,11 +2,12 @@
 """Times our exports against peers doing the same job, on one demo club, as whole
 processes; bench/run installs what it needs and starts it.
 
-Every job runs once to warm the caches, then RUNS times, ours and the peer's runs
-interleaved; the table gives the medians of wall-clock and CPU time and the peak resident
-memory. Our outputs are hashed on every run: they must not change from run to run, and
-they are compared with the reference that the first run of the day left in the build
-directory, so an optimisation that changed a byte shows up.
+Every job runs once to warm the caches, then RUNS times (three times as often when it
+takes under 0.3 s), ours and the peer's runs interleaved; the table gives the medians of
+CPU time (user + system, on which the goals are judged) and wall-clock time and the peak
+resident memory. Our outputs are hashed on every run: they must not change from run to
+run, and they are compared with the reference that the first run of the day left in the
+build directory, so an optimisation that changed a byte shows up.
 """
 import argparse
 import csv
@@ -145,6 +146,7 @@ class Club:
 class Job:
     def __init__(self, name, fmt, first, last, visits, peer=None, goal=None):
         self.name, self.format = name, fmt
+        self.runs = 0
         self.first, self.last, self.visits = first, last, visits
         self.peer, self.goal = peer, goal
         self.ours, self.theirs, self.one_page = [], [], []
@@ -312,12 +314,14 @@ class Bench:
 
     def measure(self):
         runs = self.args.runs
-        print(f"Timing: a warm-up, then {runs} runs of each, interleaved ...", flush=True)
+        print(f"Timing: a warm-up, then {runs} runs of each, interleaved ({3 * runs} for jobs "
+              "under 0.3 s, which the machine's other work disturbs most) ...", flush=True)
         for job in self.jobs:
-            self.run_ours(job)
+            warm = self.run_ours(job)[0]
             if job.peer:
-                self.run_peer(job)
-            for _ in range(runs):
+                warm = max(warm, self.run_peer(job), key=lambda m: m.wall)
+            job.runs = runs * 3 if warm.wall < 0.3 else runs
+            for _ in range(job.runs):
                 measurement, target = self.run_ours(job)
                 job.ours.append(measurement)
                 job.hashes.add(output_hash(target))
@@ -361,11 +365,12 @@ class Bench:
         lines.append(f"bench/run, {now}, {os.cpu_count()} cores, load average "
                      f"{load_before[0]:.2f} before and {load_after[0]:.2f} after; "
                      f"{self.args.members:,} members, {self.args.visits:,} check-ins; "
-                     f"medians of {self.args.runs} runs after a warm-up, whole processes")
+                     f"medians of {self.args.runs} runs ({3 * self.args.runs} under 0.3 s) "
+                     "after a warm-up, whole processes")
         lines.append("")
-        header = (f"{'job':24} {'visits':>7} {'pages':>5} {'ms':>6} {'cpu ms':>6} "
-                  f"{'visits/s':>9} {'MiB':>5} {'1-page':>6} {'memory':>6}   "
-                  f"{'peer':9} {'ms':>6} {'cpu ms':>6} {'MiB':>5} {'ratio':>5} {'(cpu)':>5}  goal")
+        header = (f"{'job':22} {'visits':>7} {'pages':>5} {'cpu ms':>6} {'wall':>6} "
+                  f"{'visits/s':>9} {'MiB':>4} {'1-page':>6} {'memory':>6}  "
+                  f"{'peer':9} {'cpu ms':>6} {'wall':>6} {'MiB':>4} {'ratio':>5} {'wall':>5}  goal")
         lines.append(header)
         lines.append("-" * len(header))
         verdicts = []
@@ -377,46 +382,49 @@ class Bench:
             one = med(m.rss_kb for m in job.one_page) / 1024
             budget = 1.5 * one + 20
             memory_ok = rss <= budget
-            rate = job.visits / wall
+            rate = job.visits / cpu
             if job.format == "pdf":
                 pdf_rate = rate
             verdicts.append((f"{job.name}: peak memory {rss:.0f} MiB, at most {budget:.0f} "
                              f"(1.5 x {one:.0f} + 20)", memory_ok, rss / budget))
-            row = (f"{job.name:24} {job.visits:>7,} {job.pages or '':>5} {wall * 1000:>6.0f} "
-                   f"{cpu * 1000:>6.0f} {rate:>9,.0f} {rss:>5.0f} {one:>6.0f} "
-                   f"{'ok' if memory_ok else 'OVER':>6}   ")
+            row = (f"{job.name:22} {job.visits:>7,} {job.pages or '':>5} {cpu * 1000:>6.0f} "
+                   f"{wall * 1000:>6.0f} {rate:>9,.0f} {rss:>4.0f} {one:>6.0f} "
+                   f"{'ok' if memory_ok else 'OVER':>6}  ")
             if job.peer:
                 peer_wall = med(m.wall for m in job.theirs)
                 peer_cpu = med(m.cpu for m in job.theirs)
                 peer_rss = med(m.rss_kb for m in job.theirs) / 1024
                 if job.goal >= 10:  # "at least N times faster"
-                    ratio, cpu_ratio = peer_wall / wall, peer_cpu / cpu
+                    ratio, wall_ratio = peer_cpu / cpu, peer_wall / wall
                     met = ratio >= job.goal
                     goal = f">= {job.goal}x faster"
                     verdicts.append((f"{job.name}: {ratio:.2f}x faster than {job.peer}, goal "
                                      f"{job.goal}x", met, ratio / job.goal))
                 else:  # "at most N times the peer's time"
-                    ratio, cpu_ratio = wall / peer_wall, cpu / peer_cpu
+                    ratio, wall_ratio = cpu / peer_cpu, wall / peer_wall
                     met = ratio <= job.goal
                     goal = f"<= {job.goal}x peer"
                     verdicts.append((f"{job.name}: {ratio:.2f}x {job.peer}'s time, goal at "
                                      f"most {job.goal}x", met, ratio / job.goal))
-                row += (f"{job.peer:9} {peer_wall * 1000:>6.0f} {peer_cpu * 1000:>6.0f} "
-                        f"{peer_rss:>5.0f} {ratio:>5.2f} {cpu_ratio:>5.2f}  {goal}"
+                row += (f"{job.peer:9} {peer_cpu * 1000:>6.0f} {peer_wall * 1000:>6.0f} "
+                        f"{peer_rss:>4.0f} {ratio:>5.2f} {wall_ratio:>5.2f}  {goal}"
                         f" {'met' if met else 'MISSED'}")
             else:
-                row += f"{'':9} {'':>6} {'':>6} {'':>5} {'':>5} {'':>5}  >= PDF's visits/s"
+                row += f"{'':9} {'':>6} {'':>6} {'':>4} {'':>5} {'':>5}  >= PDF's visits/s"
             lines.append(row.rstrip())
         for job in self.jobs:
             if job.format in ("htm", "css2", "rtf", "wk1", "wq1"):
-                rate = job.visits / med(m.wall for m in job.ours)
+                rate = job.visits / med(m.cpu for m in job.ours)
                 verdicts.append((f"{job.name}: {rate:,.0f} visits/s, PDF {pdf_rate:,.0f}",
                                  rate >= pdf_rate, rate / pdf_rate))
         lines.append("")
-        lines.append("ratio: the peer's time over ours where the goal is to be faster, ours "
-                     "over the peer's otherwise;")
-        lines.append("memory: our peak against 1.5 x the same export of a one-page report "
-                     "+ 20 MiB.")
+        lines.append("Times are CPU time (user + system) and wall-clock time; the goals are "
+                     "judged on CPU time, which")
+        lines.append("other work on the machine disturbs far less. ratio: the peer's time over "
+                     "ours where the goal is")
+        lines.append("to be faster, ours over the peer's otherwise (wall: the same in wall-clock "
+                     "time). memory: our peak")
+        lines.append("against 1.5 x the same export of a one-page report + 20 MiB.")
         lines.append("")
         met = [v for v in verdicts if v[1]]
         missed = [v for v in verdicts if not v[1]]

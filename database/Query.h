@@ -18,6 +18,8 @@ struct TTranslatedSql;
 class TField {
 public:
     const std::string& FieldName() const;
+    // Its position in the query's fields, for Fields(index).
+    int Index() const { return FIndex; }
     bool IsNull() const;
     // Dates show as the short date format, with the time of day when there is one;
     // logical values as "True" or "False"; NULL as empty text.

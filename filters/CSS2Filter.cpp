@@ -13,10 +13,6 @@ TWebPageSettings CSS2Settings() {
     return {o.PreviousCaption, o.NextCaption, o.Title, o.UseFileName};
 }
 
-void AppendPixels(std::string& line, const char* property, std::int32_t micrometres) {
-    line.append(property).append(std::to_string(ToPixels(micrometres))).append("px;");
-}
-
 // The end of a block's style that comes from its font.
 std::string FontStyle(const TFontSpec& font) {
     std::string style = "font-size: " + std::to_string(font.Size) + "pt;";
@@ -57,12 +53,11 @@ void TCSS2Filter::WriteBand(const TReportBand& band) {
     });
     std::string line;
     for (const TReportItem* item : items) {
-        line.assign("<DIV STYLE=\"position: absolute;");
-        AppendPixels(line, "left: ", item->Left);
-        AppendPixels(line, "top: ", item->Top);
-        AppendPixels(line, "width: ", item->Width);
-        AppendPixels(line, "height: ", item->Height);
-        line.append("z-index: ").append(std::to_string(item->Sequence)).append(";");
+        TLineBuilder place;
+        place << "<DIV STYLE=\"position: absolute;left: " << ToPixels(item->Left)
+              << "px;top: " << ToPixels(item->Top) << "px;width: " << ToPixels(item->Width)
+              << "px;height: " << ToPixels(item->Height) << "px;z-index: " << item->Sequence << ";";
+        line.assign(place.View());
         if (item->BackgroundColor != clWhite)
             line.append("background-color: ").append(HtmlColor(item->BackgroundColor)).append(";");
         if (item->Alignment == 1)

@@ -12,6 +12,28 @@ namespace {
 constexpr std::int32_t RowTolerance = 20;
 // Right-aligned text sits this far (micrometres) left of its measured extent.
 constexpr std::int32_t RightAlignmentGap = 2000;
+// Sorts stably. A page's texts arrive nearly in order (only a few header texts out of
+// place), where moving each out-of-place item back to its place beats a full merge sort;
+// the result is the same, as both keep equal items in their order.
+template <typename TItems, typename TLess> void StableSortNearlySorted(TItems& items, TLess less) {
+    size_t descents = 0;
+    for (size_t i = 1; i < items.size(); ++i)
+        descents += less(items[i], items[i - 1]);
+    if (descents > 32) {
+        std::stable_sort(items.begin(), items.end(), less);
+        return;
+    }
+    for (size_t i = 1; i < items.size(); ++i) {
+        if (!less(items[i], items[i - 1]))
+            continue;
+        auto item = std::move(items[i]);
+        size_t at = i;
+        for (; at > 0 && less(item, items[at - 1]); --at)
+            items[at] = std::move(items[at - 1]);
+        items[at] = std::move(item);
+    }
+}
+
 } // namespace
 
 void MeasureItem(TReportItem& item) {
@@ -55,6 +77,7 @@ void TExportFilter::EndExport() {
     Body.clear();
     Body.shrink_to_fit();
     FBodySpill.reset();
+    FSpareItems.clear();
     FActive = false;
 }
 
@@ -65,15 +88,28 @@ void TExportFilter::OpenPage() {
 void TExportFilter::PlaceText(double x, double y, const TFontSpec& font, TColor backgroundColor,
                               int alignment, const std::string& text) {
     ++ItemSequence;
-    auto item = std::make_unique<TReportItem>();
+    // The items of the pages before serve again: a long report has hundreds of thousands.
+    std::unique_ptr<TReportItem> item;
+    if (FSpareItems.empty()) {
+        item = std::make_unique<TReportItem>();
+    } else {
+        item = std::move(FSpareItems.back());
+        FSpareItems.pop_back();
+        item->Row = 0;
+    }
     item->Top = ToMicrometres(y);
     item->Left = ToMicrometres(x);
-    item->Text = text;
+    item->Text.assign(text);
     item->Font = &font;
     item->BackgroundColor = backgroundColor;
     item->Alignment = static_cast<std::uint8_t>(alignment);
     item->Sequence = ItemSequence;
-    MeasureItem(*item);
+    if (NeedsMeasures(item->Alignment)) {
+        MeasureItem(*item);
+    } else {
+        item->Width = item->Height = 0;
+        item->TextLeft = item->Left;
+    }
     if (!Items)
         Items.emplace();
     Items->push_back(std::move(item));
@@ -146,7 +182,7 @@ void TExportFilter::GroupRows() {
     auto& items = *Items;
     // The sort keys are the eight-digit Top and Left; comparing the numbers gives the
     // same order as comparing the keys' text.
-    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+    StableSortNearlySorted(items, [](const auto& a, const auto& b) {
         return a->Top != b->Top ? a->Top < b->Top : a->Left < b->Left;
     });
     std::int32_t row = 0;
@@ -155,7 +191,7 @@ void TExportFilter::GroupRows() {
         while (i < items.size() && items[i]->Top < limit)
             items[i++]->Row = row;
     }
-    std::stable_sort(items.begin(), items.end(), [](const auto& a, const auto& b) {
+    StableSortNearlySorted(items, [](const auto& a, const auto& b) {
         return a->Row != b->Row ? a->Row < b->Row : a->Left < b->Left;
     });
 }
@@ -178,5 +214,7 @@ void TExportFilter::FlushPage() {
         EndBand();
     }
     EndPage();
+    for (auto& item : items)
+        FSpareItems.push_back(std::move(item));
     Items.reset();
 }

@@ -39,6 +39,11 @@ protected:
     virtual void EndPage() {}
     virtual void OpenOutput();
     virtual void CloseOutput();
+    // Whether the format uses the measured size of a text of this alignment (Width,
+    // Height and the TextLeft that alignment derives from them). Measuring is the dearest
+    // part of taking a text in; a text not measured keeps Width and Height 0 and TextLeft
+    // at Left.
+    virtual bool NeedsMeasures(std::uint8_t) const { return true; }
     void BufferText(std::string_view s);
     // Writes the bytes BufferText collected, in order and as they are, to Output.
     void WriteBody();
@@ -65,7 +70,8 @@ private:
     struct TCloseFile {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
-    std::unique_ptr<std::FILE, TCloseFile> FBodySpill; // the earlier bytes of the body
+    std::unique_ptr<std::FILE, TCloseFile> FBodySpill;     // the earlier bytes of the body
+    std::vector<std::unique_ptr<TReportItem>> FSpareItems; // of pages already written
 };
 
 // Width, height and aligned left edge of an item from its font and its whole text as

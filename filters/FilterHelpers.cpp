@@ -1,5 +1,6 @@
 #include "FilterHelpers.h"
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 
@@ -22,6 +23,11 @@ std::string ReplaceAll(std::string_view s, std::string_view find, std::string_vi
     return out;
 }
 
+void AppendNumber(std::string& out, long long n) {
+    char digits[24];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+}
+
 std::string HtmlColor(TColor color) {
     const TColor rgb = ResolveColor(color);
     char text[8];
@@ -34,8 +40,7 @@ std::string NumberedFileName(const std::string& fileName, int n, bool withPath) 
     const std::filesystem::path path(fileName);
     char number[16];
     std::snprintf(number, sizeof number, "%04d", n);
-    const std::string name =
-        path.stem().string() + number + path.extension().string();
+    const std::string name = path.stem().string() + number + path.extension().string();
     if (!withPath)
         return name;
     return (path.parent_path() / name).string();

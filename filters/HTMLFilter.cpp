@@ -55,8 +55,9 @@ void THTMLFilter::BeginBand() {
     TWebPageFilter::BeginBand();
     FRowWidthUsed = 0;
     FPageWidth = ToPixels(PaperWidth);
-    WriteText("<TABLE BORDER=0 CELLPADDING=0 CELLSPACING=0 WIDTH=" + std::to_string(FPageWidth) +
-              ">" + "\r\n");
+    TLineBuilder table;
+    table << "<TABLE BORDER=0 CELLPADDING=0 CELLSPACING=0 WIDTH=" << FPageWidth << ">\r\n";
+    WriteText(table.View());
 }
 
 void THTMLFilter::WriteBand(const TReportBand& band) {
@@ -79,11 +80,10 @@ void THTMLFilter::WriteBand(const TReportBand& band) {
         if (top + height > FRowBottom)
             FRowBottom = top + height;
         const std::int32_t spacer = left - previousRight;
-        line.append("<TD WIDTH=").append(std::to_string(spacer)).append("></TD>");
-        FRowWidthUsed += spacer;
-        line.append("<TD WIDTH=").append(std::to_string(width));
-        line.append(" HEIGHT=").append(std::to_string(height));
-        FRowWidthUsed += width;
+        TLineBuilder cells;
+        cells << "<TD WIDTH=" << spacer << "></TD><TD WIDTH=" << width << " HEIGHT=" << height;
+        line.append(cells.View());
+        FRowWidthUsed += spacer + width;
         if (item->BackgroundColor != clWhite)
             line.append(" BGCOLOR= ").append(HtmlColor(item->BackgroundColor));
         if (item->Alignment == 1)
@@ -98,8 +98,11 @@ void THTMLFilter::WriteBand(const TReportBand& band) {
 }
 
 void THTMLFilter::EndBand() {
-    if (FPageWidth - FRowWidthUsed > 0)
-        WriteText("<TD WIDTH=" + std::to_string(FPageWidth - FRowWidthUsed) + "></TD>");
+    if (FPageWidth - FRowWidthUsed > 0) {
+        TLineBuilder filler;
+        filler << "<TD WIDTH=" << FPageWidth - FRowWidthUsed << "></TD>";
+        WriteText(filler.View());
+    }
     WriteText("\r\n</TABLE>\r\n");
     TWebPageFilter::EndBand();
 }

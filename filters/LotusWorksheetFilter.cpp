@@ -36,10 +36,17 @@ void TLotusWorksheetFilter::WriteBand(const TReportBand& band) {
     EnsureRowFits(BandCount, RowCapacity, DisplayName());
     const std::string row = Word16(static_cast<unsigned>(BandCount));
     unsigned column = 0;
+    std::string& record = FRecord;
     for (const TReportItem* item : band) {
         const std::string text = WorksheetLabelText(item->Text);
-        WriteText(LabelType + Word16(static_cast<unsigned>(text.size()) + LabelOverhead) +
-                  LabelFormat + Word16(column) + row + LeftAlignedPrefix + StoredText(text));
+        record.assign(LabelType)
+            .append(Word16(static_cast<unsigned>(text.size()) + LabelOverhead))
+            .append(1, LabelFormat)
+            .append(Word16(column))
+            .append(row)
+            .append(1, LeftAlignedPrefix)
+            .append(StoredText(text));
+        WriteText(record);
         ++column;
     }
 }

@@ -18,10 +18,13 @@ protected:
     void OpenOutput() override;
     void CloseOutput() override;
     void WriteBand(const TReportBand& band) override;
+    // Cells take the texts without their sizes.
+    bool NeedsMeasures(std::uint8_t) const override { return false; }
 
     // The label's text field after the prefix, for label bytes of the prepared text.
     virtual std::string StoredText(const std::string& text) const = 0;
 
 private:
     std::uint16_t FVersionWord;
+    std::string FRecord; // the label being written, kept for its capacity
 };

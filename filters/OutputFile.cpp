@@ -27,7 +27,8 @@ void TOutputFile::Write(std::string_view bytes) {
         return;
     if (!FFile)
         throw EExportError("Cannot write to closed file \"" + FFileName + "\".");
-    if (std::fwrite(bytes.data(), 1, bytes.size(), FFile) != bytes.size())
+    // The file belongs to this object and its one thread: no stream lock on every write.
+    if (fwrite_unlocked(bytes.data(), 1, bytes.size(), FFile) != bytes.size())
         Fail("Unable to write to file");
     FPosition += static_cast<long long>(bytes.size());
 }

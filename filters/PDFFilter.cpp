@@ -75,25 +75,6 @@ void AppendShowTextOperand(std::string& out, const std::string& utf8) {
     }
 }
 
-// Writes numbers and fixed texts into a small buffer, for a line made of both.
-class TLineBuilder {
-public:
-    TLineBuilder& operator<<(std::string_view text) {
-        std::memcpy(FEnd, text.data(), text.size());
-        FEnd += text.size();
-        return *this;
-    }
-    TLineBuilder& operator<<(int n) {
-        FEnd = std::to_chars(FEnd, FText + sizeof FText, n).ptr;
-        return *this;
-    }
-    std::string_view View() const { return {FText, static_cast<size_t>(FEnd - FText)}; }
-
-private:
-    char FText[96];
-    char* FEnd = FText;
-};
-
 } // namespace
 
 std::string BaseFontFor(const TFontSpec& font) {
@@ -198,8 +179,16 @@ void TPDFFilter::WriteBand(const TReportBand& band) {
     std::stable_sort(items.begin(), items.end(), [](const TReportItem* a, const TReportItem* b) {
         return a->Sequence < b->Sequence;
     });
-    for (const TReportItem* item : items)
-        FontNumber(*item->Font);
+    // Each text's font number, registering new fonts in this order. A page's fonts stay
+    // unchanged while it is written, so a text in the same font object as the one before
+    // takes its number.
+    std::vector<int>& numbers = FFontNumbersOfTexts;
+    numbers.clear();
+    const TFontSpec* previous = nullptr;
+    for (const TReportItem* item : items) {
+        numbers.push_back(item->Font == previous ? numbers.back() : FontNumber(*item->Font));
+        previous = item->Font;
+    }
 
     WriteText("/MediaBox [0 0 " + Str(FPageWidth) + " " + Str(FPageHeight) + "] ");
     WriteText("/Resources " + Ref(resources));
@@ -224,31 +213,32 @@ void TPDFFilter::WriteBand(const TReportBand& band) {
     WriteText("<< /Length " + Ref(FLengthObject) + " >> ");
     WriteText("stream");
     FStreamLength = 0;
-    for (const TReportItem* item : items)
-        WriteTextObject(*item);
+    // The page's text objects go out in one piece: a long report has hundreds of thousands.
+    std::string& content = FContent;
+    content.clear();
+    for (size_t i = 0; i < items.size(); ++i)
+        AppendTextObject(content, *items[i], numbers[i]);
+    WriteLines(content);
 }
 
-void TPDFFilter::WriteTextObject(const TReportItem& item) {
+void TPDFFilter::AppendTextObject(std::string& out, const TReportItem& item, int fontNumber) const {
     const TFontSpec& font = *item.Font;
     const int x = ToPoints(item.TextLeft);
     // The top of the text, not its baseline, decides the height on the page.
     const int y = FPageHeight - ToPoints(item.Top) + 2;
-    // The object's lines go out in one piece: a long report has hundreds of thousands.
-    std::string& lines = FTextObject;
-    lines.assign("BT\r\n");
+    out.append("BT\r\n");
     if (font.Color != 0)
-        lines.append(PdfRgb(font.Color)).append(" rg\r\n");
+        out.append(PdfRgb(font.Color)).append(" rg\r\n");
     TLineBuilder head;
-    head << "/F" << FontNumber(font) << " " << font.Size << " Tf\r\n"
+    head << "/F" << fontNumber << " " << font.Size << " Tf\r\n"
          << font.Size + 2 << " TL\r\n"
          << x << " " << y << " Td (";
-    lines.append(head.View());
-    AppendShowTextOperand(lines, item.Text);
-    lines.append(") Tj \r\n");
+    out.append(head.View());
+    AppendShowTextOperand(out, item.Text);
+    out.append(") Tj \r\n");
     if (font.Color != 0)
-        lines.append(PdfRgb(clBlack)).append(" rg\r\n");
-    lines.append("ET\r\n");
-    WriteLines(lines);
+        out.append(PdfRgb(clBlack)).append(" rg\r\n");
+    out.append("ET\r\n");
 }
 
 void TPDFFilter::EndPage() {

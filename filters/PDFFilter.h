@@ -27,6 +27,10 @@ protected:
     void BeginPage() override;
     void EndPage() override;
     void WriteBand(const TReportBand& band) override;
+    // Only right-aligned and centred texts: their left edge comes from their width.
+    bool NeedsMeasures(std::uint8_t alignment) const override {
+        return alignment == 1 || alignment == 2;
+    }
 
 private:
     struct TXrefEntry {
@@ -45,7 +49,8 @@ private:
     void Record(int object);
     // The resource number of the font's base font, registering it on first use.
     int FontNumber(const TFontSpec& font);
-    void WriteTextObject(const TReportItem& item);
+    // Appends the lines of one text object, CR LF included.
+    void AppendTextObject(std::string& out, const TReportItem& item, int fontNumber) const;
     void WriteFonts();
     void WriteInformation();
     void WritePageTree();
@@ -54,7 +59,8 @@ private:
     std::vector<std::string> FFontNames;                 // position = resource number
     std::vector<int> FFontObjects;                       // parallel to FFontNames
     std::vector<std::pair<TFontSpec, int>> FFontNumbers; // the report fonts seen so far
-    std::string FTextObject; // the text object being written, kept for its capacity
+    std::vector<int> FFontNumbersOfTexts; // of the page being written, in arrival order
+    std::string FContent;                 // its content stream, kept for its capacity
     std::vector<TXrefEntry> FXref;
     int FNextObject = 4;
     std::int64_t FOffset = 0;

@@ -1,5 +1,6 @@
 #include "RTFFilter.h"
 
+#include "filters/FilterHelpers.h"
 #include "filters/Units.h"
 #include "platform/Cp1252.h"
 
@@ -18,14 +19,19 @@ constexpr std::int32_t DefaultPaperWidth = 12240, DefaultPaperHeight = 15840;
 
 // A member's name may hold a backslash or a brace; written bare, it would start a control
 // word or a group and corrupt the rest of the document, so those three are escaped.
-std::string RtfText(const std::string& text) {
-    std::string escaped;
-    for (const char c : ToCp1252(text)) {
-        if (c == '\\' || c == '{' || c == '}')
-            escaped += '\\';
-        escaped += c;
+void AppendRtfText(std::string& out, std::string& encoded, const std::string& text) {
+    encoded.clear();
+    AppendCp1252(encoded, text);
+    if (std::none_of(encoded.begin(), encoded.end(),
+                     [](char c) { return c == '\\' || c == '{' || c == '}'; })) {
+        out += encoded;
+        return;
     }
-    return escaped;
+    for (const char c : encoded) {
+        if (c == '\\' || c == '{' || c == '}')
+            out += '\\';
+        out += c;
+    }
 }
 
 std::string RtfColorKey(TColor color) {
@@ -71,6 +77,7 @@ void TRTFFilter::OpenOutput() {
     TExportFilter::OpenOutput();
     FFonts.clear();
     FColors.clear();
+    FFontControls.clear();
     RtfFontNumber(DefaultFontName);
     RtfColorNumber(clBlack);
     WriteText("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720");
@@ -82,25 +89,51 @@ void TRTFFilter::BeginPage() {
     FPosition = FMargin;
 }
 
-std::string TRTFFilter::ItemText(const TReportItem& item, bool tabbed) {
-    const TFontSpec& font = *item.Font;
-    std::string controls;
+TRTFFilter::TFontControls& TRTFFilter::ControlsFor(const TFontSpec& font) {
+    for (TFontControls& known : FFontControls)
+        if (known.Font == font)
+            return known;
+    TFontControls controls;
+    controls.Font = font;
     if (font.Name != DefaultFontName)
-        controls += "\\f" + Num(RtfFontNumber(font.Name)) + " ";
-    if (item.BackgroundColor != clWhite)
-        controls += "\\cb" + Num(RtfColorNumber(item.BackgroundColor)) + " ";
-    if (font.Color != clBlack && font.Color != clWhite)
-        controls += "\\cf" + Num(RtfColorNumber(font.Color)) + " ";
+        controls.Name = "\\f" + Num(RtfFontNumber(font.Name)) + " ";
     if (font.Size != DefaultFontSize)
-        controls += "\\fs" + Num(font.Size * 2) + " ";
+        controls.Style += "\\fs" + Num(font.Size * 2) + " ";
     if (font.Italic)
-        controls += "\\i ";
+        controls.Style += "\\i ";
     if (font.Bold)
-        controls += "\\b ";
+        controls.Style += "\\b ";
     if (font.Underline)
-        controls += "\\ul ";
-    return (tabbed ? "\\tab " : "") + controls + RtfText(item.Text) +
-           (controls.empty() ? "" : "\\plain ");
+        controls.Style += "\\ul ";
+    return FFontControls.emplace_back(std::move(controls));
+}
+
+void TRTFFilter::AppendItemText(std::string& out, const TReportItem& item, bool tabbed) {
+    const TFontSpec& font = *item.Font;
+    if (tabbed)
+        out += "\\tab ";
+    const size_t start = out.size();
+    TFontControls& controls = ControlsFor(font);
+    out += controls.Name;
+    // The colours enter the table in the order the texts first use them: a text's
+    // background before its font's colour.
+    if (item.BackgroundColor != clWhite) {
+        out += "\\cb";
+        AppendNumber(out, RtfColorNumber(item.BackgroundColor));
+        out += ' ';
+    }
+    if (font.Color != clBlack && font.Color != clWhite) {
+        if (controls.ColorNumber == 0)
+            controls.ColorNumber = RtfColorNumber(font.Color);
+        out += "\\cf";
+        AppendNumber(out, controls.ColorNumber);
+        out += ' ';
+    }
+    out += controls.Style;
+    const bool plain = out.size() == start;
+    AppendRtfText(out, FEncoded, item.Text);
+    if (!plain)
+        out += "\\plain ";
 }
 
 void TRTFFilter::WriteBand(const TReportBand& band) {
@@ -134,11 +167,12 @@ void TRTFFilter::WriteBand(const TReportBand& band) {
             stops += "\\tx" + Num(pos);
     }
 
-    std::string texts;
+    std::string& texts = FTexts;
+    texts.clear();
     bool tabbed = false;
     for (const TReportItem* item : band) {
         tabbed = tabbed || item == firstTabbed;
-        texts += ItemText(*item, tabbed);
+        AppendItemText(texts, *item, tabbed);
     }
 
     std::string format = (height > 0 ? "\\sl-" + Num(height) : "") + stops;

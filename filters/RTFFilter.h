@@ -26,10 +26,22 @@ private:
     int RtfFontNumber(const std::string& name);
     // The number of the colour in the colour table, registering it when new.
     int RtfColorNumber(TColor color);
-    std::string ItemText(const TReportItem& item, bool tabbed);
+    // What a font puts before each of its texts, made once for each font.
+    struct TFontControls {
+        TFontSpec Font;
+        std::string Name;    // "\\f" and the font's number, unless it is the default font
+        int ColorNumber = 0; // of the font's colour, once a text has registered it
+        std::string Style;   // size, italic, bold and underline
+    };
+    TFontControls& ControlsFor(const TFontSpec& font);
+    // Appends a text with the control words of its font and background.
+    void AppendItemText(std::string& out, const TReportItem& item, bool tabbed);
 
     std::int32_t FPosition = 0; // twips from the page top to the bottom of the last row
     std::int32_t FMargin = 0;   // twips; all four page margins are the same
     std::vector<std::string> FFonts;
     std::vector<std::string> FColors; // keys "rrrgggbbb"; colour n is FColors[n - 1]
+    std::vector<TFontControls> FFontControls;
+    std::string FTexts;   // the texts of the row being written
+    std::string FEncoded; // a text in Windows-1252
 };

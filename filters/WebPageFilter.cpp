@@ -25,7 +25,15 @@ std::string TWebPageFilter::PageFileName(int n) const {
 }
 
 void TWebPageFilter::WriteText(std::string_view s) {
-    FPageFile->Write(ToCp1252(s));
+    // Collected and written in large pieces: a page is made of thousands of small texts.
+    AppendCp1252(FEncoded, s);
+    if (FEncoded.size() >= 1 << 16)
+        WriteEncoded();
+}
+
+void TWebPageFilter::WriteEncoded() {
+    FPageFile->Write(FEncoded);
+    FEncoded.clear();
 }
 
 void TWebPageFilter::CloseOutput() {
@@ -41,6 +49,7 @@ void TWebPageFilter::CloseOutput() {
 void TWebPageFilter::BeginPage() {
     TExportFilter::BeginPage();
     const std::string name = PageFileName(PageNumber);
+    FEncoded.clear();
     try {
         FPageFile = std::make_unique<TOutputFile>(name);
     } catch (const EExportError&) {
@@ -55,6 +64,7 @@ void TWebPageFilter::EndPage() {
     WriteText(NavigationLine());
     WriteText("</BODY>\r\n");
     WriteText("</HTML>\r\n");
+    WriteEncoded();
     FPageFile->Close();
     FPageFile.reset();
     TExportFilter::EndPage();

@@ -36,7 +36,10 @@ protected:
 
 private:
     std::string NavigationLine() const;
+    void WriteEncoded();
 
     TWebPageSettings FSettings;
     std::unique_ptr<TOutputFile> FPageFile;
+    // The page's text not yet written, in Windows-1252.
+    std::string FEncoded;
 };

@@ -5,6 +5,9 @@
 #include "platform/Cp1252.h"
 
 std::string WorksheetLabelText(std::string_view text) {
+    // Most texts hold no line break at all.
+    if (text.find('\r') == std::string_view::npos)
+        return ToCp1252(text);
     return ToCp1252(ReplaceAll(text, "\r\n", " "));
 }
 

@@ -24,6 +24,8 @@ protected:
     void OpenOutput() override;
     void CloseOutput() override;
     void WriteBand(const TReportBand& band) override;
+    // Cells take the texts without their sizes.
+    bool NeedsMeasures(std::uint8_t) const override { return false; }
 
 private:
     unsigned FontIndex(const TFontSpec& font);

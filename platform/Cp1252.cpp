@@ -53,7 +53,12 @@ size_t AsciiRunEnd(std::string_view text, size_t from) {
 
 std::string ToCp1252(std::string_view utf8) {
     std::string out;
-    out.reserve(utf8.size());
+    AppendCp1252(out, utf8);
+    return out;
+}
+
+void AppendCp1252(std::string& out, std::string_view utf8) {
+    out.reserve(out.size() + utf8.size());
     size_t i = 0;
     while (i < utf8.size()) {
         // ASCII is the same in both, and most of a text is ASCII: copied a run at a time.
@@ -87,7 +92,6 @@ std::string ToCp1252(std::string_view utf8) {
         out += EncodeOne(cp);
         i += static_cast<size_t>(length);
     }
-    return out;
 }
 
 std::string FromCp1252(std::string_view bytes) {

@@ -2,6 +2,7 @@
 
 #include "platform/RegionalSettings.h"
 
+#include <charconv>
 #include <chrono>
 #include <cmath>
 
@@ -9,9 +10,9 @@ namespace {
 
 const char* const ShortMonthNames[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                        "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-const char* const LongMonthNames[] = {"January", "February", "March",     "April",
-                                      "May",     "June",     "July",      "August",
-                                      "September", "October", "November", "December"};
+const char* const LongMonthNames[] = {"January",   "February", "March",    "April",
+                                      "May",       "June",     "July",     "August",
+                                      "September", "October",  "November", "December"};
 const char* const ShortDayNames[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
 const char* const LongDayNames[] = {"Sunday",   "Monday", "Tuesday", "Wednesday",
                                     "Thursday", "Friday", "Saturday"};
@@ -20,11 +21,13 @@ std::chrono::sys_days Epoch() {
     return std::chrono::sys_days{std::chrono::year{1899} / std::chrono::December / 30};
 }
 
-std::string Padded(int value, int width) {
-    std::string digits = std::to_string(value);
-    if (static_cast<int>(digits.size()) < width)
-        digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
-    return digits;
+// Appends value with leading zeros to at least width digits (value is not negative).
+void AppendPadded(std::string& out, int value, int width) {
+    char digits[16];
+    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    if (end - digits < width)
+        out.append(static_cast<size_t>(width - (end - digits)), '0');
+    out.append(digits, static_cast<size_t>(end - digits));
 }
 
 } // namespace
@@ -125,10 +128,8 @@ std::string FormatDateTime(const std::string& format, TDateTime value) {
         if (lower == 'd') {
             const size_t n = run('d');
             const int dow = DayOfWeek(value) - 1;
-            if (n == 1)
-                out += std::to_string(date.Day);
-            else if (n == 2)
-                out += Padded(date.Day, 2);
+            if (n <= 2)
+                AppendPadded(out, date.Day, static_cast<int>(n));
             else if (n == 3)
                 out += ShortDayNames[dow];
             else
@@ -140,11 +141,9 @@ std::string FormatDateTime(const std::string& format, TDateTime value) {
         if (lower == 'm') {
             const size_t n = run('m');
             if (lastWasHour && n <= 2)
-                out += n == 1 ? std::to_string(time.Minute) : Padded(time.Minute, 2);
-            else if (n == 1)
-                out += std::to_string(date.Month);
-            else if (n == 2)
-                out += Padded(date.Month, 2);
+                AppendPadded(out, time.Minute, static_cast<int>(n));
+            else if (n <= 2)
+                AppendPadded(out, date.Month, static_cast<int>(n));
             else if (n == 3)
                 out += ShortMonthNames[date.Month - 1];
             else
@@ -155,7 +154,10 @@ std::string FormatDateTime(const std::string& format, TDateTime value) {
         }
         if (lower == 'y') {
             const size_t n = run('y');
-            out += n <= 2 ? Padded(date.Year % 100, 2) : Padded(date.Year, 4);
+            if (n <= 2)
+                AppendPadded(out, date.Year % 100, 2);
+            else
+                AppendPadded(out, date.Year, 4);
             i += n;
             lastWasHour = false;
             continue;
@@ -163,14 +165,14 @@ std::string FormatDateTime(const std::string& format, TDateTime value) {
         if (lower == 'h' || lower == 'n' || lower == 's') {
             const size_t n = run(lower);
             const int v = lower == 'h' ? time.Hour : lower == 'n' ? time.Minute : time.Second;
-            out += n == 1 ? std::to_string(v) : Padded(v, 2);
+            AppendPadded(out, v, n == 1 ? 1 : 2);
             i += n;
             lastWasHour = lower == 'h';
             continue;
         }
         if (lower == 'z') {
             const size_t n = run('z');
-            out += n == 1 ? std::to_string(time.Millisecond) : Padded(time.Millisecond, 3);
+            AppendPadded(out, time.Millisecond, n == 1 ? 1 : 3);
             i += n;
             continue;
         }

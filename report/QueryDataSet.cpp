@@ -3,7 +3,18 @@
 #include "database/Query.h"
 
 void TQueryDataSet::First() {
+    // A pass may follow a query opened anew, with other fields.
+    FFieldIndexes.clear();
     FQuery.First();
+}
+
+TField TQueryDataSet::Field(const std::string& name) const {
+    for (const auto& [known, index] : FFieldIndexes)
+        if (known == name)
+            return FQuery.Fields(index);
+    const TField field = FQuery.FieldByName(name);
+    FFieldIndexes.emplace_back(name, field.Index());
+    return field;
 }
 
 bool TQueryDataSet::Eof() const {
@@ -15,9 +26,9 @@ void TQueryDataSet::Next() {
 }
 
 std::string TQueryDataSet::FieldAsString(const std::string& name) const {
-    return FQuery.FieldByName(name).AsString();
+    return Field(name).AsString();
 }
 
 TDateTime TQueryDataSet::FieldAsDateTime(const std::string& name) const {
-    return FQuery.FieldByName(name).AsDateTime();
+    return Field(name).AsDateTime();
 }

@@ -3,6 +3,7 @@
 #include "ReportError.h"
 #include "ReportFontTable.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string_view>
 #include <utility>
@@ -147,7 +148,10 @@ void TPass::PlaceItem(const TBandItem& item, double bandLeft, double bandTop) {
     // CR LF, LF and CR each end a line.
     std::string_view rest = text;
     for (int index = 0;; ++index) {
-        const size_t end = rest.find_first_of("\r\n");
+        const auto lineEnd =
+            std::find_if(rest.begin(), rest.end(), [](char c) { return c == '\r' || c == '\n'; });
+        const size_t end = lineEnd == rest.end() ? std::string_view::npos
+                                                 : static_cast<size_t>(lineEnd - rest.begin());
         line.Text.assign(rest.substr(0, end));
         if (index > 0)
             line.Y = bandTop + item.Top + index * LineHeight(line.Font);

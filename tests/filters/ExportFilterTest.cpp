@@ -6,6 +6,7 @@
 #include "tests/support/SampleReport.h"
 #include "tests/support/TempDir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -83,6 +84,44 @@ TEST_F(ExportFilterTest, RowsAreMeasuredFromTheirTopmostItem) {
     EXPECT_EQ(filter.Bands[1][0].Sequence, 1);
     EXPECT_EQ(filter.Bands[0][0].Sequence, 3);
     EXPECT_EQ(ReadFileBytes(Dir / "out"), "abc");
+}
+
+// Pages nearly in order and pages in no order at all (the sort takes a different way for
+// each) come out by row and left edge; texts at the same place keep their arrival order.
+TEST_F(ExportFilterTest, PagesInAnyOrderComeOutByRowAndLeft) {
+    for (const bool reversed : {false, true}) {
+        SCOPED_TRACE(reversed);
+        TRecordingFilter filter((Dir / "out").string());
+        filter.BeginExport(2159, 2794, Font);
+        filter.OpenPage();
+        filter.PlaceText(Engine(90000), Engine(1000), Font, clWhite, 1,
+                         "page");                // header out of place
+        std::vector<std::pair<int, int>> places; // top, left
+        for (int row = 0; row < 10; ++row)
+            for (int column = 0; column < 6; ++column)
+                places.emplace_back(5000 + row * 4000 + (column % 2) * 10, 1000 + column * 9000);
+        if (reversed)
+            std::reverse(places.begin(), places.end());
+        for (const auto& [top, left] : places)
+            filter.PlaceText(Engine(left), Engine(top), Font, clWhite, 0,
+                             std::to_string(top) + "/" + std::to_string(left));
+        filter.PlaceText(Engine(1000), Engine(5000), Font, clWhite, 0, "same place, later");
+        filter.ClosePage();
+        filter.EndExport();
+        ASSERT_EQ(filter.Bands.size(), 11u);
+        EXPECT_EQ(filter.Bands[0][0].Text, "page");
+        for (size_t band = 1; band < filter.Bands.size(); ++band) {
+            const int top = 5000 + static_cast<int>(band - 1) * 4000;
+            const auto& items = filter.Bands[band];
+            ASSERT_EQ(items.size(), band == 1 ? 7u : 6u);
+            EXPECT_EQ(items[0].Text, std::to_string(top) + "/1000");
+            if (band == 1) {
+                EXPECT_EQ(items[1].Text, "same place, later");
+            }
+            for (size_t i = 1; i < items.size(); ++i)
+                EXPECT_LE(items[i - 1].Left, items[i].Left);
+        }
+    }
 }
 
 TEST_F(ExportFilterTest, CallSequenceSkipsPagesWithoutText) {

@@ -29,3 +29,18 @@ TEST(FilterHelpers, NumberedFileName) {
     EXPECT_EQ(NumberedFileName("/out/week.htm", 3, false), "week0003.htm");
     EXPECT_EQ(NumberedFileName("report", 12, false), "report0012");
 }
+
+TEST(FilterHelpers, NumbersAndTextsMakeOneLine) {
+    std::string out = "x=";
+    AppendNumber(out, -42);
+    EXPECT_EQ(out, "x=-42");
+    TLineBuilder line;
+    line << "<TD WIDTH=" << 0 << " HEIGHT=" << -7 << ">" << 2147483647LL;
+    EXPECT_EQ(line.View(), "<TD WIDTH=0 HEIGHT=-7>2147483647");
+    TLineBuilder full;
+    const std::string long_text(TLineBuilder::Capacity - 2, 'a');
+    full << long_text << 12;
+    EXPECT_EQ(full.View().size(), TLineBuilder::Capacity);
+    EXPECT_THROW(full << "b", std::length_error);
+    EXPECT_THROW(full << 1, std::length_error);
+}

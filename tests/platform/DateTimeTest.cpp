@@ -55,6 +55,7 @@ TEST(DateTime, FormatsWithRegionalSeparators) {
         {'/', ':', "mmmm d, yyyy", "March 5, 2026"},
         {'/', ':', "mm/dd/yy", "03/05/26"},
         {'/', ':', "h:nn", "7:04"},
+        {'/', ':', "ddd dddd d/m h:n:s.zzz z", "Thu Thursday 5/3 7:4:9.000 0"},
     };
     for (const Case& c : cases) {
         Regional().DateSeparator = c.dateSep;

@@ -1,4 +1,5 @@
 #include "report/ReportDet.h"
+#include "report/QueryDataSet.h"
 
 #include "ReportClub.h"
 #include "config/TlsIniFile.h"
@@ -408,6 +409,31 @@ TEST(ReportDet, LayoutOfTheFirstPage) {
     ASSERT_EQ(page.Graphics.size(), 1u);
     EXPECT_EQ(page.Graphics[0],
               (TReportGraphic{127, 127 + PixelsToUnits(95), 1905, PixelsToUnits(2), clBlack}));
+}
+
+// The data set finds fields by name for every row; a query opened again with its fields
+// in another order must be read by the new order from its next pass on.
+TEST(QueryDataSet, FieldsAreFoundAnewForEveryPass) {
+    TReportClub club;
+    club.AddMember(1, "1001", "Ann", "O'Neil", "NV-001", true);
+    club.AddVisit(1, MakeDate(2026, 2, 5) + MakeTime(7, 5, 9));
+    TQuery query;
+    query.SetDatabaseName(club.Tables().Alias());
+    TQueryDataSet data(query);
+    query.SQL() = {"select l.memberno, l.lastname, c.\"Timestamp\" from ckusage c",
+                   "join lead l on c.leadid = l.leadno"};
+    query.Open();
+    data.First();
+    EXPECT_EQ(data.FieldAsString("LastName"), "O'Neil");
+    EXPECT_EQ(data.FieldAsString("memberno"), "1001");
+    query.Close();
+    query.SQL() = {"select l.lastname, c.\"Timestamp\", l.memberno from ckusage c",
+                   "join lead l on c.leadid = l.leadno"};
+    query.Open();
+    data.First();
+    EXPECT_EQ(data.FieldAsString("LastName"), "O'Neil");
+    EXPECT_EQ(data.FieldAsString("memberno"), "1001");
+    EXPECT_DOUBLE_EQ(data.FieldAsDateTime("timestamp"), MakeDate(2026, 2, 5) + MakeTime(7, 5, 9));
 }
 
 } // namespace
