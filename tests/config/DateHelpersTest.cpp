@@ -1,16 +1,11 @@
 #include "config/DateHelpers.h"
 #include "platform/Clock.h"
 #include "platform/RegionalSettings.h"
+#include "tests/support/TestDates.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TDateTime Date(int y, int m, int d) {
-    TDateTime result = 0;
-    EXPECT_TRUE(TryEncodeDate(y, m, d, result));
-    return result;
-}
 
 // Fixes today at 15 June 2031 so "the current year" is distinct from every year in the
 // cases, and restores the default regional settings afterwards.

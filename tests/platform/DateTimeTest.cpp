@@ -1,15 +1,10 @@
 #include "platform/DateTime.h"
 #include "platform/RegionalSettings.h"
+#include "tests/support/TestDates.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-TDateTime Date(int y, int m, int d) {
-    TDateTime result = 0;
-    EXPECT_TRUE(TryEncodeDate(y, m, d, result));
-    return result;
-}
 
 TEST(DateTime, DayCountsFollowTheEpoch) {
     EXPECT_EQ(Date(1899, 12, 30), 0.0);

@@ -4,6 +4,7 @@
 #include "platform/RegionalSettings.h"
 #include "report/DodePop.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/TestDates.h"
 #include "widgets/DodeCalendar.h"
 
 #include <QApplication>
@@ -16,12 +17,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TDateTime Date(int y, int m, int d) {
-    TDateTime result = 0;
-    EXPECT_TRUE(TryEncodeDate(y, m, d, result));
-    return result;
-}
 
 const TDateTime Today = Date(2026, 3, 7);
 

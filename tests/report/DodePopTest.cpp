@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "tests/support/ModalDriver.h"
+#include "tests/support/TestDates.h"
 #include "widgets/DodeCalendar.h"
 #include "widgets/DodeNavigator.h"
 
@@ -14,12 +15,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-TDateTime Day(int year, int month, int day) {
-    TDateTime value = 0;
-    EXPECT_TRUE(TryEncodeDate(year, month, day, value));
-    return value;
-}
 
 std::string Text(TDateTime value) {
     return FormatDateTime("yyyy-mm-dd", value);
@@ -36,7 +31,7 @@ protected:
         Host.show();
         Popup.SetAlignSource(Field);
         Popup.SetScreenBottom([this](const QWidget&) { return ScreenBottom; });
-        Popup.SetDate(Day(1996, 3, 15));
+        Popup.SetDate(Date(1996, 3, 15));
     }
 
     // Runs Execute while action works the open window.
@@ -81,11 +76,11 @@ TEST_F(DodePopTest, OpensLaidOutOnItsDate) {
 }
 
 TEST_F(DodePopTest, ANewPopupOpensOnToday) {
-    Clock::SetFixed(Day(2026, 7, 4) + 0.6);
+    Clock::SetFixed(Date(2026, 7, 4) + 0.6);
     TDodePopup popup;
     Clock::SetFixed(std::nullopt);
     EXPECT_EQ(Text(popup.Date()), "2026-07-04");
-    EXPECT_EQ(popup.Date(), Day(2026, 7, 4));
+    EXPECT_EQ(popup.Date(), Date(2026, 7, 4));
     EXPECT_TRUE(popup.ShowHint());
     EXPECT_EQ(popup.AlignSource(), nullptr);
 }
@@ -135,12 +130,12 @@ TEST_F(DodePopTest, ASingleClickMovesTheSelectionAndADoubleClickPicks) {
     const bool picked = Execute([](TkcPopup& window) {
         TDodeCalendar& calendar = *window.DodeCalendar1();
         QTest::mouseClick(&calendar, Qt::LeftButton, {},
-                          calendar.DayRect(Day(1996, 3, 20)).center());
+                          calendar.DayRect(Date(1996, 3, 20)).center());
         EXPECT_EQ(window.windowTitle(), "March 20, 1996");
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(window.PopupDate(), 0);
         QTest::mouseDClick(&calendar, Qt::LeftButton, {},
-                           calendar.DayRect(Day(1996, 3, 22)).center());
+                           calendar.DayRect(Date(1996, 3, 22)).center());
     });
     EXPECT_TRUE(picked);
     EXPECT_EQ(Text(Popup.Date()), "1996-03-22");

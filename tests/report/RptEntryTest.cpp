@@ -7,6 +7,7 @@
 #include "report/DateDrop.h"
 #include "tests/database/ClubFixture.h"
 #include "tests/report/ReportClub.h"
+#include "tests/support/TestDates.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -21,12 +22,6 @@ namespace {
 
 const char RangeWarning[] = "Both the from date and the to date must be entered and the to "
                             "date must be equal to or greater then the from date.";
-
-TDateTime Date(int y, int m, int d) {
-    TDateTime result = 0;
-    EXPECT_TRUE(TryEncodeDate(y, m, d, result));
-    return result;
-}
 
 class RptEntryTest : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include "platform/RegionalSettings.h"
 #include "report/ReplacingFile.h"
 #include "tests/database/ClubFixture.h"
+#include "tests/support/TestDates.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -19,12 +20,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-TDateTime Date(int y, int m, int d) {
-    TDateTime result = 0;
-    EXPECT_TRUE(TryEncodeDate(y, m, d, result));
-    return result;
-}
 
 std::string Real(TDateTime value) {
     char text[40];

@@ -2,18 +2,13 @@
 #include "widgets/DodeNavigator.h"
 
 #include "platform/Clock.h"
+#include "tests/support/TestDates.h"
 
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
-
-TDateTime Day(int year, int month, int day) {
-    TDateTime value = 0;
-    EXPECT_TRUE(TryEncodeDate(year, month, day, value));
-    return value;
-}
 
 std::string Text(TDateTime value) {
     return FormatDateTime("yyyy-mm-dd", value);
@@ -23,7 +18,7 @@ class DodeCalendarTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Calendar.setGeometry(0, 0, 198, 110);
-        Calendar.SetDate(Day(1996, 3, 15));
+        Calendar.SetDate(Date(1996, 3, 15));
         Calendar.show();
     }
 
@@ -31,17 +26,17 @@ protected:
 };
 
 TEST_F(DodeCalendarTest, SettingTheDateShowsItsMonthWithSundayFirst) {
-    Calendar.SetDate(Day(1996, 3, 15) + 0.75); // the time of day is dropped
-    EXPECT_EQ(Calendar.Date(), Day(1996, 3, 15));
+    Calendar.SetDate(Date(1996, 3, 15) + 0.75); // the time of day is dropped
+    EXPECT_EQ(Calendar.Date(), Date(1996, 3, 15));
     // 1 March 1996 was a Friday: the grid starts on the Sunday before.
     EXPECT_EQ(Text(Calendar.FirstShownDay()), "1996-02-25");
     // A month that starts on a Sunday starts the grid itself.
-    Calendar.SetDate(Day(1996, 9, 20));
+    Calendar.SetDate(Date(1996, 9, 20));
     EXPECT_EQ(Text(Calendar.FirstShownDay()), "1996-09-01");
-    EXPECT_FALSE(Calendar.DayRect(Day(1996, 8, 31)).isValid());
+    EXPECT_FALSE(Calendar.DayRect(Date(1996, 8, 31)).isValid());
     // Six weeks always hold the whole month: 31 days starting on a Saturday.
-    Calendar.SetDate(Day(2026, 8, 1));
-    EXPECT_TRUE(Calendar.DayRect(Day(2026, 8, 31)).isValid());
+    Calendar.SetDate(Date(2026, 8, 1));
+    EXPECT_TRUE(Calendar.DayRect(Date(2026, 8, 31)).isValid());
 }
 
 TEST_F(DodeCalendarTest, DayNamesHeadTheirColumns) {
@@ -49,7 +44,7 @@ TEST_F(DodeCalendarTest, DayNamesHeadTheirColumns) {
     for (int column = 0; column < TDodeCalendar::DaysPerWeek; ++column) {
         EXPECT_STREQ(TDodeCalendar::DayName(column), names[column]);
         // 3 March 1996 was a Sunday.
-        const QRect day = Calendar.DayRect(Day(1996, 3, 3) + column);
+        const QRect day = Calendar.DayRect(Date(1996, 3, 3) + column);
         EXPECT_EQ(day.left(), Calendar.TitleRect(column).left());
         EXPECT_EQ(day.width(), Calendar.TitleRect(column).width());
         EXPECT_GE(day.width(), 27);
@@ -68,25 +63,25 @@ TEST_F(DodeCalendarTest, RowsHaveTheirHeightsAndFitTheGrid) {
 
 TEST_F(DodeCalendarTest, OnChangeOnlyWhenTheDayChanges) {
     QSignalSpy changed(&Calendar, &TDodeCalendar::OnChange);
-    Calendar.SetDate(Day(1996, 3, 15) + 0.5);
+    Calendar.SetDate(Date(1996, 3, 15) + 0.5);
     EXPECT_EQ(changed.count(), 0);
-    Calendar.SetDate(Day(1996, 3, 16));
+    Calendar.SetDate(Date(1996, 3, 16));
     EXPECT_EQ(changed.count(), 1);
 }
 
 TEST_F(DodeCalendarTest, AClickSelectsADayAndADoubleClickReportsIt) {
     QSignalSpy changed(&Calendar, &TDodeCalendar::OnChange);
     QSignalSpy doubled(&Calendar, &TDodeCalendar::OnDblClick);
-    QTest::mouseClick(&Calendar, Qt::LeftButton, {}, Calendar.DayRect(Day(1996, 3, 20)).center());
+    QTest::mouseClick(&Calendar, Qt::LeftButton, {}, Calendar.DayRect(Date(1996, 3, 20)).center());
     EXPECT_EQ(Text(Calendar.Date()), "1996-03-20");
     EXPECT_EQ(changed.count(), 1);
     EXPECT_EQ(doubled.count(), 0);
     // A greyed day of the next month moves the grid there.
-    QTest::mouseClick(&Calendar, Qt::LeftButton, {}, Calendar.DayRect(Day(1996, 4, 2)).center());
+    QTest::mouseClick(&Calendar, Qt::LeftButton, {}, Calendar.DayRect(Date(1996, 4, 2)).center());
     EXPECT_EQ(Text(Calendar.Date()), "1996-04-02");
     EXPECT_EQ(Text(Calendar.FirstShownDay()), "1996-03-31");
 
-    QTest::mouseDClick(&Calendar, Qt::LeftButton, {}, Calendar.DayRect(Day(1996, 4, 10)).center());
+    QTest::mouseDClick(&Calendar, Qt::LeftButton, {}, Calendar.DayRect(Date(1996, 4, 10)).center());
     EXPECT_EQ(Text(Calendar.Date()), "1996-04-10");
     EXPECT_EQ(doubled.count(), 1);
     // The title row is not a day.
@@ -104,22 +99,22 @@ struct TKeyCase {
 
 TEST_F(DodeCalendarTest, KeysMoveTheSelection) {
     const TKeyCase cases[] = {
-        {Day(1996, 3, 15), Qt::Key_Left, Qt::NoModifier, "1996-03-14"},
-        {Day(1996, 3, 1), Qt::Key_Left, Qt::NoModifier, "1996-02-29"},
-        {Day(1996, 12, 31), Qt::Key_Right, Qt::NoModifier, "1997-01-01"},
-        {Day(1996, 3, 15), Qt::Key_Up, Qt::NoModifier, "1996-03-08"},
-        {Day(1996, 3, 29), Qt::Key_Down, Qt::NoModifier, "1996-04-05"},
-        {Day(1996, 3, 31), Qt::Key_PageUp, Qt::NoModifier, "1996-02-29"},
-        {Day(1996, 1, 15), Qt::Key_PageUp, Qt::NoModifier, "1995-12-15"},
-        {Day(1997, 1, 31), Qt::Key_PageDown, Qt::NoModifier, "1997-02-28"},
-        {Day(1996, 12, 15), Qt::Key_PageDown, Qt::NoModifier, "1997-01-15"},
-        {Day(1996, 2, 29), Qt::Key_PageUp, Qt::ControlModifier, "1995-02-28"},
-        {Day(1996, 2, 29), Qt::Key_PageDown, Qt::ControlModifier, "1997-02-28"},
-        {Day(1996, 3, 15), Qt::Key_Home, Qt::NoModifier, "1996-03-01"},
-        {Day(1996, 2, 15), Qt::Key_End, Qt::NoModifier, "1996-02-29"},
-        {Day(9999, 12, 15), Qt::Key_PageDown, Qt::ControlModifier, "9999-12-15"},
-        {Day(9999, 12, 15), Qt::Key_PageDown, Qt::NoModifier, "9999-12-15"},
-        {Day(1, 1, 15), Qt::Key_PageUp, Qt::NoModifier, "0001-01-15"},
+        {Date(1996, 3, 15), Qt::Key_Left, Qt::NoModifier, "1996-03-14"},
+        {Date(1996, 3, 1), Qt::Key_Left, Qt::NoModifier, "1996-02-29"},
+        {Date(1996, 12, 31), Qt::Key_Right, Qt::NoModifier, "1997-01-01"},
+        {Date(1996, 3, 15), Qt::Key_Up, Qt::NoModifier, "1996-03-08"},
+        {Date(1996, 3, 29), Qt::Key_Down, Qt::NoModifier, "1996-04-05"},
+        {Date(1996, 3, 31), Qt::Key_PageUp, Qt::NoModifier, "1996-02-29"},
+        {Date(1996, 1, 15), Qt::Key_PageUp, Qt::NoModifier, "1995-12-15"},
+        {Date(1997, 1, 31), Qt::Key_PageDown, Qt::NoModifier, "1997-02-28"},
+        {Date(1996, 12, 15), Qt::Key_PageDown, Qt::NoModifier, "1997-01-15"},
+        {Date(1996, 2, 29), Qt::Key_PageUp, Qt::ControlModifier, "1995-02-28"},
+        {Date(1996, 2, 29), Qt::Key_PageDown, Qt::ControlModifier, "1997-02-28"},
+        {Date(1996, 3, 15), Qt::Key_Home, Qt::NoModifier, "1996-03-01"},
+        {Date(1996, 2, 15), Qt::Key_End, Qt::NoModifier, "1996-02-29"},
+        {Date(9999, 12, 15), Qt::Key_PageDown, Qt::ControlModifier, "9999-12-15"},
+        {Date(9999, 12, 15), Qt::Key_PageDown, Qt::NoModifier, "9999-12-15"},
+        {Date(1, 1, 15), Qt::Key_PageUp, Qt::NoModifier, "0001-01-15"},
     };
     for (const TKeyCase& c : cases) {
         Calendar.SetDate(c.Start);
@@ -130,7 +125,7 @@ TEST_F(DodeCalendarTest, KeysMoveTheSelection) {
 }
 
 TEST(DodeNavigatorTest, ButtonsMoveTheBoundGrid) {
-    Clock::SetFixed(Day(2026, 7, 4) + 0.4);
+    Clock::SetFixed(Date(2026, 7, 4) + 0.4);
     TDodeCalendar calendar;
     TDodeNavigator navigator;
     navigator.setGeometry(0, 0, 145, 21);
@@ -146,14 +141,14 @@ TEST(DodeNavigatorTest, ButtonsMoveTheBoundGrid) {
         {B::NextYear, "1997-02-28"},  {B::Today, "2026-07-04"},
     };
     for (const TCase& c : cases) {
-        calendar.SetDate(Day(1996, 2, 29));
+        calendar.SetDate(Date(1996, 2, 29));
         const QRect area = navigator.ButtonRect(c.Button);
         EXPECT_TRUE(navigator.rect().contains(area)) << static_cast<int>(c.Button);
         QTest::mouseClick(&navigator, Qt::LeftButton, {}, area.center());
         EXPECT_EQ(Text(calendar.Date()), c.Expected) << static_cast<int>(c.Button);
     }
     // A press that leaves the button before the release does nothing.
-    calendar.SetDate(Day(1996, 2, 29));
+    calendar.SetDate(Date(1996, 2, 29));
     QTest::mousePress(&navigator, Qt::LeftButton, {}, navigator.ButtonRect(B::NextYear).center());
     QTest::mouseRelease(&navigator, Qt::LeftButton, {}, navigator.ButtonRect(B::Today).center());
     EXPECT_EQ(Text(calendar.Date()), "1996-02-29");
