@@ -7,6 +7,7 @@
 #include "database/Session.h"
 #include "platform/Clock.h"
 #include "tests/database/ClubFixture.h"
+#include "tests/support/TestDates.h"
 
 #include <algorithm>
 #include <cmath>
@@ -20,12 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr TDateTime Today = 46100.6; // 19 March 2026, afternoon
-
-class TFixedClock {
-public:
-    explicit TFixedClock(TDateTime now) { Clock::SetFixed(now); }
-    ~TFixedClock() { Clock::SetFixed(std::nullopt); }
-};
 
 // Rows of a native SQLite query over the club's files, each as "a|b|c".
 std::vector<std::string> NativeRows(const fs::path& dataDir, const std::string& sql) {

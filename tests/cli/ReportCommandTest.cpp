@@ -5,7 +5,9 @@
 #include "platform/ScriptedUserInterface.h"
 #include "reportengine/NativeReportFile.h"
 #include "reportengine/ReportDocument.h"
+#include "tests/cli/CommandRun.h"
 #include "tests/report/ReportClub.h"
+#include "tests/support/TestDates.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -17,23 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TRun {
-    int Status;
-    std::string Out;
-    std::string Err;
-};
-
-TRun Report(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = RunVitalstepReport(args, out, err);
-    return {status, out.str(), err.str()};
+TCommandRun Report(const std::vector<std::string>& args) {
+    return RunCommand(RunVitalstepReport, args);
 }
-
-class TFixedClock {
-public:
-    explicit TFixedClock(TDateTime now) { Clock::SetFixed(now); }
-    ~TFixedClock() { Clock::SetFixed(std::nullopt); }
-};
 
 TEST(VitalstepReport, RefusesWrongArgumentsAndSaysWhy) {
     TTempDir dir;
@@ -80,7 +68,7 @@ TEST(VitalstepReport, RefusesWrongArgumentsAndSaysWhy) {
         for (const std::string& arg : c.Args)
             line += arg + " ";
         SCOPED_TRACE(line);
-        const TRun run = Report(c.Args);
+        const TCommandRun run = Report(c.Args);
         EXPECT_EQ(run.Status, rcsBadArguments);
         EXPECT_EQ(run.Out, "");
         EXPECT_EQ(run.Err.rfind("vitalstep-report: ", 0), 0u) << run.Err;
@@ -102,7 +90,7 @@ TEST(VitalstepReport, OnlyTheUsageExportGoesWithoutFonts) {
 }
 
 TEST(VitalstepReport, HelpDocumentsTheCommand) {
-    const TRun run = Report({"--from", "x", "--help"});
+    const TCommandRun run = Report({"--from", "x", "--help"});
     EXPECT_EQ(run.Status, rcsDone);
     EXPECT_EQ(run.Out, VitalstepReportHelp());
     EXPECT_EQ(run.Err, "");
@@ -137,7 +125,8 @@ protected:
 TEST_F(VitalstepReportRun, WritesTheReportFileForANamedRange) {
     const fs::path file = Output("february.vsr");
     // "Last Month" runs to the last day's midnight, so the 28th at 9:00 is not in it.
-    const TRun run = Report({"--range", "last month", "--format", "native", "-o", file.string()});
+    const TCommandRun run =
+        Report({"--range", "last month", "--format", "native", "-o", file.string()});
     ASSERT_EQ(run.Status, rcsDone) << run.Err;
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(run.Out,
@@ -154,7 +143,7 @@ TEST_F(VitalstepReportRun, WritesTheReportFileForANamedRange) {
 
 TEST_F(VitalstepReportRun, WritesAPdfThatAReaderReads) {
     const fs::path file = Output("february.pdf");
-    const TRun run =
+    const TCommandRun run =
         Report({"--from", "2/1/2026", "--to", "3/1/26", "--format", "pdf", "-o", file.string()});
     ASSERT_EQ(run.Status, rcsDone) << run.Err;
     EXPECT_EQ(ReadFileBytes(file).substr(0, 5), "%PDF-");
@@ -173,7 +162,8 @@ TEST_F(VitalstepReportRun, WritesAPdfThatAReaderReads) {
 
 TEST_F(VitalstepReportRun, WritesTheUsageExportOfTheExportButton) {
     const fs::path file = Output("Export.txt");
-    const TRun run = Report({"--range", "Last Month", "--format", "txt", "-o", file.string()});
+    const TCommandRun run =
+        Report({"--range", "Last Month", "--format", "txt", "-o", file.string()});
     ASSERT_EQ(run.Status, rcsDone) << run.Err;
     EXPECT_EQ(run.Out,
               "Export Finished. 2 visits, For 02/01/26 through 02/28/26: " + file.string() + "\n");
@@ -187,7 +177,8 @@ TEST_F(VitalstepReportRun, WritesTheUsageExportOfTheExportButton) {
     EXPECT_TRUE(lines == first + second || lines == second + first) << lines;
 
     // As from the button, a range without visits leaves an empty file.
-    const TRun empty = Report({"--range", "This Month", "--format", "txt", "-o", file.string()});
+    const TCommandRun empty =
+        Report({"--range", "This Month", "--format", "txt", "-o", file.string()});
     EXPECT_EQ(empty.Status, rcsDone) << empty.Err;
     EXPECT_EQ(ReadFileBytes(file), "");
 }
@@ -212,7 +203,8 @@ TEST_F(VitalstepReportRun, TheProgramWritesTheUsageExportAndTheReportPages) {
 
 TEST_F(VitalstepReportRun, ARangeWithoutVisitsWritesNothing) {
     const fs::path file = Output("march.pdf");
-    const TRun run = Report({"--range", "This Month", "--format", "pdf", "-o", file.string()});
+    const TCommandRun run =
+        Report({"--range", "This Month", "--format", "pdf", "-o", file.string()});
     EXPECT_EQ(run.Status, rcsNoData);
     EXPECT_EQ(run.Err,
               "vitalstep-report: There is no data for the selected dates. No file was written.\n");
@@ -224,7 +216,7 @@ TEST(VitalstepReportClub, NeverAsksForAWorkstationName) {
     TScopedScriptedUI ui;
     TTempDir dir;
     const std::string dadIni = ReadFileBytes(club.ConfigDir() / "DAD.INI");
-    const TRun run =
+    const TCommandRun run =
         Report({"--range", "Today", "--format", "native", "-o", (dir / "r.vsr").string()});
     EXPECT_EQ(run.Status, rcsFailed);
     EXPECT_NE(run.Err.find("This computer has no registered workstation name"), std::string::npos)

@@ -1,6 +1,7 @@
 #include "cli/ClubDbCommand.h"
 #include "config/WorkstationRegistration.h"
 #include "platform/MachineIdentifier.h"
+#include "tests/cli/CommandRun.h"
 #include "tests/database/ClubFixture.h"
 
 #include <gtest/gtest.h>
@@ -10,16 +11,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct TRun {
-    int Status;
-    std::string Out;
-    std::string Err;
-};
-
-TRun ClubDb(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    const int status = RunClubDb(args, out, err);
-    return {status, out.str(), err.str()};
+TCommandRun ClubDb(const std::vector<std::string>& args) {
+    return RunCommand(RunClubDb, args);
 }
 
 class WorkstationCommand : public ::testing::Test {
@@ -36,13 +29,13 @@ protected:
 TEST_F(WorkstationCommand, RegistersThisComputerOnceAndThenKeepsItsName) {
     const std::string before = "[General]\nClubName=Riverside\n\n[WorkStations]\n0A0B0C0D=Office\n";
     WriteFileBytes(DadIni, before);
-    const TRun first = ClubDb({"workstation", " Front Desk"});
+    const TCommandRun first = ClubDb({"workstation", " Front Desk"});
     EXPECT_EQ(first.Status, 0) << first.Err;
     EXPECT_NE(first.Out.find("registered as _Front_Desk"), std::string::npos) << first.Out;
     const std::string after = before + Key + "=_Front_Desk\n";
     EXPECT_EQ(ReadFileBytes(DadIni), after);
 
-    const TRun second = ClubDb({"workstation", "Other"});
+    const TCommandRun second = ClubDb({"workstation", "Other"});
     EXPECT_EQ(second.Status, 0) << second.Err;
     EXPECT_NE(second.Out.find("already registered as _Front_Desk"), std::string::npos);
     EXPECT_EQ(ReadFileBytes(DadIni), after);
@@ -51,7 +44,7 @@ TEST_F(WorkstationCommand, RegistersThisComputerOnceAndThenKeepsItsName) {
 TEST_F(WorkstationCommand, ATakenNameFailsAndChangesNothing) {
     const std::string before = "[WorkStations]\n0A0B0C0D=front_desk\n";
     WriteFileBytes(DadIni, before);
-    const TRun run = ClubDb({"workstation", "Front Desk"});
+    const TCommandRun run = ClubDb({"workstation", "Front Desk"});
     EXPECT_EQ(run.Status, 1);
     EXPECT_EQ(run.Err, "clubdb: This workstation name is already in use.\n");
     EXPECT_EQ(ReadFileBytes(DadIni), before);
@@ -59,7 +52,7 @@ TEST_F(WorkstationCommand, ATakenNameFailsAndChangesNothing) {
 
 TEST_F(WorkstationCommand, WithoutAClubOrANameItFails) {
     fs::remove(DadIni.parent_path());
-    const TRun noConfig = ClubDb({"workstation", "Desk"});
+    const TCommandRun noConfig = ClubDb({"workstation", "Desk"});
     EXPECT_EQ(noConfig.Status, 1);
     EXPECT_EQ(noConfig.Err, "clubdb: Path to configuration files \"" +
                                 (Club.DataDir().parent_path() / "Config").string() +

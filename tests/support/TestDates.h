@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/Clock.h"
 #include "platform/DateTime.h"
 
 #include <gtest/gtest.h>
@@ -10,3 +11,12 @@ inline TDateTime Date(int year, int month, int day) {
     EXPECT_TRUE(TryEncodeDate(year, month, day, result));
     return result;
 }
+
+// The clock fixed at a moment for the length of a scope.
+class TFixedClock {
+public:
+    explicit TFixedClock(TDateTime now) { Clock::SetFixed(now); }
+    ~TFixedClock() { Clock::SetFixed(std::nullopt); }
+    TFixedClock(const TFixedClock&) = delete;
+    TFixedClock& operator=(const TFixedClock&) = delete;
+};
