@@ -1,6 +1,7 @@
 #include "database/SqlTranslator.h"
 #include "database/DatabaseError.h"
 #include "database/NoCase.h"
+#include "tests/database/ClubTableSchemas.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -11,19 +12,8 @@ namespace {
 class TFakeCatalog : public TTableCatalog {
 public:
     TTableSchema Table(const std::string& name) override {
-        if (SameNoCase(name, "ckusage"))
-            return {"ckusage",
-                    "\"t\".\"ckusage\"",
-                    {{"leadid", TFieldKind::Integer}, {"Timestamp", TFieldKind::DateTime}}};
-        if (SameNoCase(name, "lead"))
-            return {"lead",
-                    "\"t\".\"lead\"",
-                    {{"leadno", TFieldKind::Integer},
-                     {"memberno", TFieldKind::Text},
-                     {"firstname", TFieldKind::Text},
-                     {"lastname", TFieldKind::Text},
-                     {"blue", TFieldKind::Text},
-                     {"fitnessenrolled", TFieldKind::Logical}}};
+        if (const std::optional<TTableSchema> club = ClubTableSchema(name))
+            return *club;
         throw EDatabaseError("Table file \"" + name + ".db\" not found");
     }
 };

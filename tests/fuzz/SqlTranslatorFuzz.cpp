@@ -6,6 +6,7 @@
 #include "database/DatabaseError.h"
 #include "database/NoCase.h"
 #include "database/SqlTranslator.h"
+#include "tests/database/ClubTableSchemas.h"
 
 #include <sqlite3.h>
 
@@ -15,19 +16,8 @@ namespace {
 class TFuzzCatalog : public TTableCatalog {
 public:
     TTableSchema Table(const std::string& name) override {
-        if (SameNoCase(name, "ckusage"))
-            return {"ckusage",
-                    "\"t\".\"ckusage\"",
-                    {{"leadid", TFieldKind::Integer}, {"Timestamp", TFieldKind::DateTime}}};
-        if (SameNoCase(name, "lead"))
-            return {"lead",
-                    "\"t\".\"lead\"",
-                    {{"leadno", TFieldKind::Integer},
-                     {"memberno", TFieldKind::Text},
-                     {"firstname", TFieldKind::Text},
-                     {"lastname", TFieldKind::Text},
-                     {"blue", TFieldKind::Text},
-                     {"fitnessenrolled", TFieldKind::Logical}}};
+        if (const std::optional<TTableSchema> club = ClubTableSchema(name))
+            return *club;
         if (SameNoCase(name, "odd"))
             return {"odd",
                     "\"t\".\"odd\"",
