@@ -65,7 +65,9 @@ void TCSS2Filter::WriteBand(const TReportBand& band) {
         else if (item->Alignment == 2)
             line += "text-align: center;";
         line += FFontStyles.For(*item->Font, FontStyle);
-        line.append("\">").append(item->Text).append("</DIV>\r\n");
+        line += "\">";
         WriteText(line);
+        WriteReportText(item->Text);
+        WriteText("</DIV>\r\n");
     }
 }

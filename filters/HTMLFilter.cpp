@@ -91,8 +91,10 @@ void THTMLFilter::WriteBand(const TReportBand& band) {
         else if (item->Alignment == 2)
             line += " ALIGN=CENTER";
         line += FStyles.For(*item->Font, StyleAttribute);
-        line.append(">").append(item->Text).append("</TD>");
+        line += ">";
         WriteText(line);
+        WriteReportText(item->Text);
+        WriteText("</TD>");
         previousRight = left + width;
     }
 }

@@ -7,6 +7,10 @@
 #include <cstdio>
 #include <filesystem>
 
+namespace {
+const TAsciiEscapes HtmlEscapes = {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}};
+} // namespace
+
 TWebPageFilter::TWebPageFilter(const std::string& fileName, TWebPageSettings settings)
     : TExportFilter(fileName), FSettings(std::move(settings)) {}
 
@@ -27,6 +31,15 @@ std::string TWebPageFilter::PageFileName(int n) const {
 void TWebPageFilter::WriteText(std::string_view s) {
     // Collected and written in large pieces: a page is made of thousands of small texts.
     AppendCp1252(FEncoded, s);
+    WriteEncodedIfLarge();
+}
+
+void TWebPageFilter::WriteReportText(std::string_view utf8) {
+    AppendCp1252(FEncoded, utf8, HtmlEscapes);
+    WriteEncodedIfLarge();
+}
+
+void TWebPageFilter::WriteEncodedIfLarge() {
     if (FEncoded.size() >= 1 << 16)
         WriteEncoded();
 }

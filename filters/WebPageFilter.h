@@ -28,6 +28,10 @@ protected:
     // Sends the bytes to the current page file, as Windows-1252, instead of the chosen
     // file.
     void WriteText(std::string_view s) override;
+    // Sends a report's text, as Windows-1252, with the characters that HTML reads as
+    // markup ("<", ">", "&") written as character references: a member called
+    // "Smith <Jr>" must neither vanish nor break the page.
+    void WriteReportText(std::string_view utf8);
     void CloseOutput() override;
     void BeginPage() override;
     void EndPage() override;
@@ -36,6 +40,7 @@ protected:
 
 private:
     std::string NavigationLine() const;
+    void WriteEncodedIfLarge();
     void WriteEncoded();
 
     TWebPageSettings FSettings;

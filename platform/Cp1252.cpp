@@ -49,7 +49,39 @@ size_t AsciiRunEnd(std::string_view text, size_t from) {
     return at;
 }
 
+// Appends the character beyond ASCII that starts at utf8[i]; returns where the next one
+// starts.
+size_t AppendNonAscii(std::string& out, std::string_view utf8, size_t i) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || i + length > utf8.size()) {
+        out += '?';
+        return i + 1;
+    }
+    char32_t cp = lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(utf8[i + k]);
+        if ((next & 0xC0) != 0x80) {
+            out += '?';
+            return i + 1;
+        }
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    out += EncodeOne(cp);
+    return i + static_cast<size_t>(length);
+}
+
 } // namespace
+
+TAsciiEscapes::TAsciiEscapes(std::initializer_list<std::pair<char, std::string_view>> escapes) {
+    for (size_t b = 0x80; b < FEndsRun.size(); ++b)
+        FEndsRun[b] = true;
+    for (const auto& [ascii, replacement] : escapes) {
+        const auto b = static_cast<unsigned char>(ascii);
+        FReplacements.at(b) = replacement;
+        FEndsRun[b] = true;
+    }
+}
 
 std::string ToCp1252(std::string_view utf8) {
     std::string out;
@@ -65,32 +97,28 @@ void AppendCp1252(std::string& out, std::string_view utf8) {
         const size_t run = AsciiRunEnd(utf8, i);
         out.append(utf8.substr(i, run - i));
         i = run;
+        if (i < utf8.size())
+            i = AppendNonAscii(out, utf8, i);
+    }
+}
+
+void AppendCp1252(std::string& out, std::string_view utf8, const TAsciiEscapes& escapes) {
+    size_t i = 0;
+    while (i < utf8.size()) {
+        size_t run = i;
+        while (run < utf8.size() && !escapes.EndsRun(static_cast<unsigned char>(utf8[run])))
+            ++run;
+        out.append(utf8.substr(i, run - i));
+        i = run;
         if (i == utf8.size())
             break;
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-        if (length == 0 || i + length > utf8.size()) {
-            out += '?';
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (b < 0x80) {
+            out.append(escapes.For(b));
             ++i;
-            continue;
+        } else {
+            i = AppendNonAscii(out, utf8, i);
         }
-        char32_t cp = lead & (0x7F >> length);
-        bool valid = true;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        out += EncodeOne(cp);
-        i += static_cast<size_t>(length);
     }
 }
 
