@@ -1,6 +1,5 @@
 #include "FilterHelpers.h"
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
 
@@ -21,11 +20,6 @@ std::string ReplaceAll(std::string_view s, std::string_view find, std::string_vi
     }
     out.append(s.substr(from));
     return out;
-}
-
-void AppendNumber(std::string& out, long long n) {
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
 }
 
 std::string HtmlColor(TColor color) {

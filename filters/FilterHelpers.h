@@ -15,8 +15,47 @@ std::string Word16(unsigned n);
 // Replaces every occurrence of find, left to right without overlap, searching only the
 // original text; an empty replacement deletes.
 std::string ReplaceAll(std::string_view s, std::string_view find, std::string_view replacement);
+namespace FilterHelpersDetail {
+inline constexpr char DigitPairs[] = "00010203040506070809101112131415161718192021222324"
+                                     "25262728293031323334353637383940414243444546474849"
+                                     "50515253545556575859606162636465666768697071727374"
+                                     "75767778798081828384858687888990919293949596979899";
+} // namespace FilterHelpersDetail
+
+// The most characters WriteDecimal writes: a sign and nineteen digits.
+inline constexpr std::size_t DecimalRoom = 20;
+
+// Writes n in decimal at `at`, which has room for DecimalRoom characters, and returns the
+// end. A page's numbers are mostly coordinates below 10000: those are written from a
+// table of digit pairs, at a fraction of the cost of the general conversion.
+inline char* WriteDecimal(char* at, long long n) {
+    using FilterHelpersDetail::DigitPairs;
+    if (n < 0 || n >= 10000)
+        return std::to_chars(at, at + DecimalRoom, n).ptr;
+    const auto u = static_cast<unsigned>(n);
+    if (u < 10) {
+        *at = static_cast<char>('0' + u);
+        return at + 1;
+    }
+    if (u < 100) {
+        std::memcpy(at, DigitPairs + 2 * u, 2);
+        return at + 2;
+    }
+    if (u < 1000) {
+        *at = static_cast<char>('0' + u / 100);
+        std::memcpy(at + 1, DigitPairs + 2 * (u % 100), 2);
+        return at + 3;
+    }
+    std::memcpy(at, DigitPairs + 2 * (u / 100), 2);
+    std::memcpy(at + 2, DigitPairs + 2 * (u % 100), 2);
+    return at + 4;
+}
+
 // Appends n in decimal, without the temporary string of std::to_string.
-void AppendNumber(std::string& out, long long n);
+inline void AppendNumber(std::string& out, long long n) {
+    char digits[DecimalRoom];
+    out.append(digits, WriteDecimal(digits, n));
+}
 // "#RRGGBB" in upper-case hexadecimal, system colours resolved.
 std::string HtmlColor(TColor color);
 // The file name without directory and extension, n as four digits, then the extension;
@@ -54,6 +93,10 @@ public:
         return *this;
     }
     TLineBuilder& operator<<(long long n) {
+        if (static_cast<std::size_t>(FText + Capacity - FEnd) >= DecimalRoom) {
+            FEnd = WriteDecimal(FEnd, n);
+            return *this;
+        }
         const std::to_chars_result written = std::to_chars(FEnd, FText + Capacity, n);
         if (written.ec != std::errc())
             throw std::length_error("line too long for TLineBuilder");

@@ -19,20 +19,7 @@ constexpr std::int32_t DefaultPaperWidth = 12240, DefaultPaperHeight = 15840;
 
 // A member's name may hold a backslash or a brace; written bare, it would start a control
 // word or a group and corrupt the rest of the document, so those three are escaped.
-void AppendRtfText(std::string& out, std::string& encoded, const std::string& text) {
-    encoded.clear();
-    AppendCp1252(encoded, text);
-    if (std::none_of(encoded.begin(), encoded.end(),
-                     [](char c) { return c == '\\' || c == '{' || c == '}'; })) {
-        out += encoded;
-        return;
-    }
-    for (const char c : encoded) {
-        if (c == '\\' || c == '{' || c == '}')
-            out += '\\';
-        out += c;
-    }
-}
+const TAsciiEscapes RtfEscapes = {{'\\', "\\\\"}, {'{', "\\{"}, {'}', "\\}"}};
 
 std::string RtfColorKey(TColor color) {
     const TColor rgb = ResolveColor(color);
@@ -131,7 +118,7 @@ void TRTFFilter::AppendItemText(std::string& out, const TReportItem& item, bool 
     }
     out += controls.Style;
     const bool plain = out.size() == start;
-    AppendRtfText(out, FEncoded, item.Text);
+    AppendCp1252(out, item.Text, RtfEscapes);
     if (!plain)
         out += "\\plain ";
 }
@@ -144,12 +131,21 @@ void TRTFFilter::WriteBand(const TReportBand& band) {
 
     // The white space above the row; a row overlapping the one above adds none.
     if (top >= FPosition) {
-        if (top - FPosition > 0)
-            BufferText("\\pard\\sl-" + Num(top - FPosition) + "\\par " + "\r\n");
+        if (top - FPosition > 0) {
+            TLineBuilder space;
+            space << "\\pard\\sl-" << top - FPosition << "\\par \r\n";
+            BufferText(space.View());
+        }
         FPosition = top + height;
     }
 
-    std::string stops;
+    // The line spacing, then the tab stops.
+    std::string& format = FFormat;
+    format.clear();
+    if (height > 0) {
+        format += "\\sl-";
+        AppendNumber(format, height);
+    }
     const TReportItem* firstTabbed = nullptr;
     for (const TReportItem* item : band) {
         const std::int32_t pos = ToTwips(item->Left) - FMargin;
@@ -159,12 +155,16 @@ void TRTFFilter::WriteBand(const TReportBand& band) {
             continue;
         if (!firstTabbed)
             firstTabbed = item;
-        if (right)
-            stops += "\\tqr\\tx" + Num(pos + w);
-        else if (centred)
-            stops += "\\tqc\\tx" + Num(pos + w / 2);
-        else
-            stops += "\\tx" + Num(pos);
+        if (right) {
+            format += "\\tqr\\tx";
+            AppendNumber(format, pos + w);
+        } else if (centred) {
+            format += "\\tqc\\tx";
+            AppendNumber(format, pos + w / 2);
+        } else {
+            format += "\\tx";
+            AppendNumber(format, pos);
+        }
     }
 
     std::string& texts = FTexts;
@@ -175,7 +175,6 @@ void TRTFFilter::WriteBand(const TReportBand& band) {
         AppendItemText(texts, *item, tabbed);
     }
 
-    std::string format = (height > 0 ? "\\sl-" + Num(height) : "") + stops;
     // Both the line spacing and the last tab stop end in a number; a text that followed
     // it directly and began with a digit would be read as part of it, and a leading
     // blank would be taken for the delimiter.
@@ -183,10 +182,8 @@ void TRTFFilter::WriteBand(const TReportBand& band) {
         format += " ";
     BufferText(format);
     BufferText(texts);
-    if (height > 0) {
-        BufferText("\\par ");
-        BufferText("\\pard \r\n");
-    }
+    if (height > 0)
+        BufferText("\\par \\pard \r\n");
 }
 
 void TRTFFilter::EndPage() {

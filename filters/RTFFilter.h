@@ -42,6 +42,6 @@ private:
     std::vector<std::string> FFonts;
     std::vector<std::string> FColors; // keys "rrrgggbbb"; colour n is FColors[n - 1]
     std::vector<TFontControls> FFontControls;
-    std::string FTexts;   // the texts of the row being written
-    std::string FEncoded; // a text in Windows-1252
+    std::string FFormat; // the line spacing and tab stops of the row being written
+    std::string FTexts;  // the texts of the row being written
 };

@@ -39,6 +39,11 @@ void TWebPageFilter::WriteReportText(std::string_view utf8) {
     WriteEncodedIfLarge();
 }
 
+void TWebPageFilter::WriteCp1252(std::string_view bytes) {
+    FEncoded.append(bytes);
+    WriteEncodedIfLarge();
+}
+
 void TWebPageFilter::WriteEncodedIfLarge() {
     if (FEncoded.size() >= 1 << 16)
         WriteEncoded();

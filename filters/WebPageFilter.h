@@ -32,6 +32,9 @@ protected:
     // markup ("<", ">", "&") written as character references: a member called
     // "Smith <Jr>" must neither vanish nor break the page.
     void WriteReportText(std::string_view utf8);
+    // Sends bytes already in Windows-1252 (markup of ASCII, texts converted once) as they
+    // are.
+    void WriteCp1252(std::string_view bytes);
     void CloseOutput() override;
     void BeginPage() override;
     void EndPage() override;
