@@ -71,9 +71,7 @@ void TCSS2Filter::WriteBand(const TReportBand& band) {
             place << "text-align: right;";
         else if (item->Alignment == 2)
             place << "text-align: center;";
-        WriteCp1252(place.View());
-        WriteCp1252(FFontStyles.For(*item->Font, EncodedFontStyle));
-        WriteReportText(item->Text);
-        WriteCp1252("</DIV>\r\n");
+        WriteElement(place.View(), FFontStyles.For(*item->Font, EncodedFontStyle), item->Text,
+                     "</DIV>\r\n");
     }
 }

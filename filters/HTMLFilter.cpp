@@ -93,10 +93,8 @@ void THTMLFilter::WriteBand(const TReportBand& band) {
             cells << " ALIGN=RIGHT";
         else if (item->Alignment == 2)
             cells << " ALIGN=CENTER";
-        WriteCp1252(cells.View());
-        WriteCp1252(FStyles.For(*item->Font, EncodedStyleAttribute));
-        WriteReportText(item->Text);
-        WriteCp1252("</TD>");
+        WriteElement(cells.View(), FStyles.For(*item->Font, EncodedStyleAttribute), item->Text,
+                     "</TD>");
         previousRight = left + width;
     }
 }

@@ -95,32 +95,42 @@ TRTFFilter::TFontControls& TRTFFilter::ControlsFor(const TFontSpec& font) {
     return FFontControls.emplace_back(std::move(controls));
 }
 
-void TRTFFilter::AppendItemText(std::string& out, const TReportItem& item, bool tabbed) {
+void TRTFFilter::AppendItemText(const TReportItem& item, bool tabbed) {
     const TFontSpec& font = *item.Font;
-    if (tabbed)
-        out += "\\tab ";
-    const size_t start = out.size();
     TFontControls& controls = ControlsFor(font);
-    out += controls.Name;
     // The colours enter the table in the order the texts first use them: a text's
     // background before its font's colour.
-    if (item.BackgroundColor != clWhite) {
-        out += "\\cb";
-        AppendNumber(out, RtfColorNumber(item.BackgroundColor));
-        out += ' ';
-    }
+    const int background =
+        item.BackgroundColor != clWhite ? RtfColorNumber(item.BackgroundColor) : 0;
+    int color = 0;
     if (font.Color != clBlack && font.Color != clWhite) {
         if (controls.ColorNumber == 0)
             controls.ColorNumber = RtfColorNumber(font.Color);
-        out += "\\cf";
-        AppendNumber(out, controls.ColorNumber);
-        out += ' ';
+        color = controls.ColorNumber;
     }
-    out += controls.Style;
-    const bool plain = out.size() == start;
-    AppendCp1252(out, item.Text, RtfEscapes);
+
+    constexpr std::size_t ColorControls = 2 * (std::string_view("\\cb ").size() + DecimalRoom);
+    char* at = FTexts.Room(std::string_view("\\tab \\plain ").size() + controls.Name.size() +
+                           ColorControls + controls.Style.size() +
+                           RtfEscapes.MostBytesFor(item.Text.size()));
+    if (tabbed)
+        at = PutBytes(at, "\\tab ");
+    const char* const start = at;
+    at = PutBytes(at, controls.Name);
+    if (background != 0) {
+        at = WriteDecimal(PutBytes(at, "\\cb"), background);
+        *at++ = ' ';
+    }
+    if (color != 0) {
+        at = WriteDecimal(PutBytes(at, "\\cf"), color);
+        *at++ = ' ';
+    }
+    at = PutBytes(at, controls.Style);
+    const bool plain = at == start;
+    at = WriteCp1252(at, item.Text, RtfEscapes);
     if (!plain)
-        out += "\\plain ";
+        at = PutBytes(at, "\\plain ");
+    FTexts.Commit(at);
 }
 
 void TRTFFilter::WriteBand(const TReportBand& band) {
@@ -167,13 +177,13 @@ void TRTFFilter::WriteBand(const TReportBand& band) {
         }
     }
 
-    std::string& texts = FTexts;
-    texts.clear();
+    FTexts.Clear();
     bool tabbed = false;
     for (const TReportItem* item : band) {
         tabbed = tabbed || item == firstTabbed;
-        AppendItemText(texts, *item, tabbed);
+        AppendItemText(*item, tabbed);
     }
+    const std::string_view texts = FTexts.View();
 
     // Both the line spacing and the last tab stop end in a number; a text that followed
     // it directly and began with a digit would be read as part of it, and a leading

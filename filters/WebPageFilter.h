@@ -3,6 +3,7 @@
 // next to the file the user chose and linked to its neighbours by a navigation line at
 // the bottom. The chosen file itself receives nothing and is removed at the end.
 #include "filters/ExportFilter.h"
+#include "filters/FilterHelpers.h"
 
 #include <memory>
 #include <string>
@@ -35,6 +36,11 @@ protected:
     // Sends bytes already in Windows-1252 (markup of ASCII, texts converted once) as they
     // are.
     void WriteCp1252(std::string_view bytes);
+    // Sends an element in one piece: its opening tag in two parts, already in
+    // Windows-1252, a report's text as WriteReportText does, and its closing tag. A page
+    // is made of thousands of them.
+    void WriteElement(std::string_view opening, std::string_view openingEnd, std::string_view utf8,
+                      std::string_view closing);
     void CloseOutput() override;
     void BeginPage() override;
     void EndPage() override;
@@ -43,11 +49,13 @@ protected:
 
 private:
     std::string NavigationLine() const;
-    void WriteEncodedIfLarge();
+    // Room for n more bytes of the page at the returned place, after writing what the
+    // block holds once it would grow beyond its usual size.
+    char* Room(std::size_t n);
     void WriteEncoded();
 
     TWebPageSettings FSettings;
     std::unique_ptr<TOutputFile> FPageFile;
     // The page's text not yet written, in Windows-1252.
-    std::string FEncoded;
+    TByteBlock FEncoded;
 };

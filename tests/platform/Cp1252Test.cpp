@@ -34,6 +34,7 @@ TEST(Cp1252, EscapedCharactersReplacedInTheSamePass) {
         {"", ""},
         {"A&B", "A&amp;B"},
         {"<<&", "&lt;&lt;&amp;"},
+        {"&&&&", "&amp;&amp;&amp;&amp;"}, // the most a text can grow
         {"a\\b>", "a\\\\b>"}, // ">" has no escape here
         {"N\xC3\xBCrnberg & Co", "N\xFCrnberg &amp; Co"},
         {"\xE2\x82\xAC<", "\x80&lt;"},
@@ -41,8 +42,10 @@ TEST(Cp1252, EscapedCharactersReplacedInTheSamePass) {
         {"\xE4\xB8\xAD&", "?&amp;"},
     };
     for (const Case& c : cases) {
-        std::string out = "kept:";
-        AppendCp1252(out, c.Utf8, escapes);
-        EXPECT_EQ(out, "kept:" + c.Written) << c.Utf8;
+        // Room for exactly the most it may take, and a guard byte after it.
+        std::string out(escapes.MostBytesFor(c.Utf8.size()) + 1, '#');
+        char* end = WriteCp1252(out.data(), c.Utf8, escapes);
+        EXPECT_EQ(std::string(out.data(), end), c.Written) << c.Utf8;
+        EXPECT_EQ(out.back(), '#') << c.Utf8;
     }
 }
