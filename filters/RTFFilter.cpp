@@ -149,13 +149,13 @@ void TRTFFilter::WriteBand(const TReportBand& band) {
         FPosition = top + height;
     }
 
-    // The line spacing, then the tab stops.
-    std::string& format = FFormat;
-    format.clear();
-    if (height > 0) {
-        format += "\\sl-";
-        AppendNumber(format, height);
-    }
+    // The line spacing, then the tab stops, each a control word and a number.
+    constexpr std::size_t MostPerControl = std::string_view("\\tqr\\tx").size() + DecimalRoom;
+    FFormat.Clear();
+    char* at = FFormat.Room((band.size() + 1) * MostPerControl + 1);
+    char* const start = at;
+    if (height > 0)
+        at = WriteDecimal(PutBytes(at, "\\sl-"), height);
     const TReportItem* firstTabbed = nullptr;
     for (const TReportItem* item : band) {
         const std::int32_t pos = ToTwips(item->Left) - FMargin;
@@ -165,17 +165,14 @@ void TRTFFilter::WriteBand(const TReportBand& band) {
             continue;
         if (!firstTabbed)
             firstTabbed = item;
-        if (right) {
-            format += "\\tqr\\tx";
-            AppendNumber(format, pos + w);
-        } else if (centred) {
-            format += "\\tqc\\tx";
-            AppendNumber(format, pos + w / 2);
-        } else {
-            format += "\\tx";
-            AppendNumber(format, pos);
-        }
+        if (right)
+            at = WriteDecimal(PutBytes(at, "\\tqr\\tx"), pos + w);
+        else if (centred)
+            at = WriteDecimal(PutBytes(at, "\\tqc\\tx"), pos + w / 2);
+        else
+            at = WriteDecimal(PutBytes(at, "\\tx"), pos);
     }
+    const bool formatted = at != start;
 
     FTexts.Clear();
     bool tabbed = false;
@@ -188,9 +185,10 @@ void TRTFFilter::WriteBand(const TReportBand& band) {
     // Both the line spacing and the last tab stop end in a number; a text that followed
     // it directly and began with a digit would be read as part of it, and a leading
     // blank would be taken for the delimiter.
-    if (!format.empty() && !texts.empty() && texts.front() != '\\')
-        format += " ";
-    BufferText(format);
+    if (formatted && !texts.empty() && texts.front() != '\\')
+        *at++ = ' ';
+    FFormat.Commit(at);
+    BufferText(FFormat.View());
     BufferText(texts);
     if (height > 0)
         BufferText("\\par \\pard \r\n");

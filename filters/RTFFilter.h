@@ -43,6 +43,6 @@ private:
     std::vector<std::string> FFonts;
     std::vector<std::string> FColors; // keys "rrrgggbbb"; colour n is FColors[n - 1]
     std::vector<TFontControls> FFontControls;
-    std::string FFormat; // the line spacing and tab stops of the row being written
-    TByteBlock FTexts;   // the texts of the row being written
+    TByteBlock FFormat; // the line spacing and tab stops of the row being written
+    TByteBlock FTexts;  // the texts of the row being written
 };
