@@ -60,7 +60,14 @@ void TCSS2Filter::WriteBand(const TReportBand& band) {
     FOrdered.assign(band.begin(), band.end());
     if (!std::is_sorted(FOrdered.begin(), FOrdered.end(), bySequence))
         std::stable_sort(FOrdered.begin(), FOrdered.end(), bySequence);
+    // The texts of a row mostly share their font: its style is looked up once for a run.
+    const TFontSpec* font = nullptr;
+    const std::string* fontStyle = nullptr;
     for (const TReportItem* item : FOrdered) {
+        if (item->Font != font) {
+            font = item->Font;
+            fontStyle = &FFontStyles.For(*font, EncodedFontStyle);
+        }
         TLineBuilder place;
         place << "<DIV STYLE=\"position: absolute;left: " << ToPixels(item->Left)
               << "px;top: " << ToPixels(item->Top) << "px;width: " << ToPixels(item->Width)
@@ -71,7 +78,6 @@ void TCSS2Filter::WriteBand(const TReportBand& band) {
             place << "text-align: right;";
         else if (item->Alignment == 2)
             place << "text-align: center;";
-        WriteElement(place.View(), FFontStyles.For(*item->Font, EncodedFontStyle), item->Text,
-                     "</DIV>\r\n");
+        WriteElement(place.View(), *fontStyle, item->Text, "</DIV>\r\n");
     }
 }

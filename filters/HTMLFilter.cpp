@@ -68,7 +68,14 @@ void THTMLFilter::BeginBand() {
 
 void THTMLFilter::WriteBand(const TReportBand& band) {
     std::int32_t previousRight = 0;
+    // The texts of a row mostly share their font: its style is looked up once for a run.
+    const TFontSpec* font = nullptr;
+    const std::string* style = nullptr;
     for (const TReportItem* item : band) {
+        if (item->Font != font) {
+            font = item->Font;
+            style = &FStyles.For(*font, EncodedStyleAttribute);
+        }
         const std::int32_t top = ToPixels(item->Top);
         const std::int32_t height = ToPixels(item->Height);
         const std::int32_t left = ToPixels(item->Left);
@@ -93,8 +100,7 @@ void THTMLFilter::WriteBand(const TReportBand& band) {
             cells << " ALIGN=RIGHT";
         else if (item->Alignment == 2)
             cells << " ALIGN=CENTER";
-        WriteElement(cells.View(), FStyles.For(*item->Font, EncodedStyleAttribute), item->Text,
-                     "</TD>");
+        WriteElement(cells.View(), *style, item->Text, "</TD>");
         previousRight = left + width;
     }
 }

@@ -95,9 +95,8 @@ TRTFFilter::TFontControls& TRTFFilter::ControlsFor(const TFontSpec& font) {
     return FFontControls.emplace_back(std::move(controls));
 }
 
-void TRTFFilter::AppendItemText(const TReportItem& item, bool tabbed) {
+void TRTFFilter::AppendItemText(const TReportItem& item, TFontControls& controls, bool tabbed) {
     const TFontSpec& font = *item.Font;
-    TFontControls& controls = ControlsFor(font);
     // The colours enter the table in the order the texts first use them: a text's
     // background before its font's colour.
     const int background =
@@ -176,9 +175,17 @@ void TRTFFilter::WriteBand(const TReportBand& band) {
 
     FTexts.Clear();
     bool tabbed = false;
+    // The texts of a row mostly share their font: its controls are looked up once for a
+    // run.
+    const TFontSpec* font = nullptr;
+    TFontControls* controls = nullptr;
     for (const TReportItem* item : band) {
         tabbed = tabbed || item == firstTabbed;
-        AppendItemText(*item, tabbed);
+        if (item->Font != font) {
+            font = item->Font;
+            controls = &ControlsFor(*font);
+        }
+        AppendItemText(*item, *controls, tabbed);
     }
     const std::string_view texts = FTexts.View();
 

@@ -35,8 +35,9 @@ private:
         std::string Style;   // size, italic, bold and underline
     };
     TFontControls& ControlsFor(const TFontSpec& font);
-    // Appends a text with the control words of its font and background to FTexts.
-    void AppendItemText(const TReportItem& item, bool tabbed);
+    // Appends a text with the control words of its font (whose controls are given) and
+    // background to FTexts.
+    void AppendItemText(const TReportItem& item, TFontControls& controls, bool tabbed);
 
     std::int32_t FPosition = 0; // twips from the page top to the bottom of the last row
     std::int32_t FMargin = 0;   // twips; all four page margins are the same
