@@ -261,6 +261,34 @@ TEST_F(WebPageFilterTest, TextsAreWrittenInWindows1252WithMarkupCharactersEscape
     }
 }
 
+TEST_F(WebPageFilterTest, PagesLargerThanOneWrittenPieceKeepEveryText) {
+    // A text far longer than the pieces a page is written in, then enough rows to fill
+    // several pieces.
+    const std::string huge(100'000, '&');
+    TTestPage page = {{Px(10), Px(10), huge, &Arial}};
+    for (int row = 0; row < 2000; ++row)
+        page.push_back({Px(10), Px(20 + row), "row " + std::to_string(row), &Arial});
+    for (const bool css2 : {false, true}) {
+        std::unique_ptr<TExportFilter> filter;
+        if (css2)
+            filter = std::make_unique<TCSS2Filter>(Chosen());
+        else
+            filter = std::make_unique<THTMLFilter>(Chosen());
+        ExportPages(*filter, {page});
+        const std::string written = Page("RPT0001.HTM");
+        std::string escaped;
+        for (size_t i = 0; i < huge.size(); ++i)
+            escaped += "&amp;";
+        size_t at = written.find(">" + escaped + "<");
+        ASSERT_NE(at, std::string::npos) << css2;
+        for (int row = 0; row < 2000; ++row) {
+            at = written.find(">row " + std::to_string(row) + "<", at);
+            ASSERT_NE(at, std::string::npos) << css2 << " row " << row;
+        }
+        EXPECT_EQ(written.substr(written.size() - PageEnd.size()), PageEnd) << css2;
+    }
+}
+
 TEST_F(WebPageFilterTest, TitleAndCaptionsAreWrittenAsConfigured) {
     // They are the user's own HTML: "&lt&lt" and a title with markup stay as they are.
     THTMLFilterOptions& options = ExportOptions().HTMLOptions;
