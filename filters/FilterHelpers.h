@@ -15,6 +15,7 @@ std::string Word16(unsigned n);
 // Replaces every occurrence of find, left to right without overlap, searching only the
 // original text; an empty replacement deletes.
 std::string ReplaceAll(std::string_view s, std::string_view find, std::string_view replacement);
+
 namespace FilterHelpersDetail {
 inline constexpr char DigitPairs[] = "00010203040506070809101112131415161718192021222324"
                                      "25262728293031323334353637383940414243444546474849"
@@ -58,6 +59,7 @@ inline void AppendNumber(std::string& out, long long n) {
     char digits[DecimalRoom];
     out.append(digits, WriteDecimal(digits, n));
 }
+
 // "#RRGGBB" in upper-case hexadecimal, system colours resolved.
 std::string HtmlColor(TColor color);
 // The file name without directory and extension, n as four digits, then the extension;
@@ -83,7 +85,6 @@ public:
         return FBytes.data() + FFill;
     }
     void Commit(const char* end) { FFill = static_cast<std::size_t>(end - FBytes.data()); }
-    void Append(std::string_view bytes) { Commit(PutBytes(Room(bytes.size()), bytes)); }
     std::string_view View() const { return {FBytes.data(), FFill}; }
     std::size_t Size() const { return FFill; }
     void Clear() { FFill = 0; }

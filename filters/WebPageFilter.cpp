@@ -31,10 +31,6 @@ void TWebPageFilter::WriteText(std::string_view s) {
     WriteCp1252(ToCp1252(s));
 }
 
-void TWebPageFilter::WriteReportText(std::string_view utf8) {
-    FEncoded.Commit(::WriteCp1252(Room(HtmlEscapes.MostBytesFor(utf8.size())), utf8, HtmlEscapes));
-}
-
 void TWebPageFilter::WriteCp1252(std::string_view bytes) {
     FEncoded.Commit(PutBytes(Room(bytes.size()), bytes));
 }

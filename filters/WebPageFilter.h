@@ -29,16 +29,14 @@ protected:
     // Sends the bytes to the current page file, as Windows-1252, instead of the chosen
     // file.
     void WriteText(std::string_view s) override;
-    // Sends a report's text, as Windows-1252, with the characters that HTML reads as
-    // markup ("<", ">", "&") written as character references: a member called
-    // "Smith <Jr>" must neither vanish nor break the page.
-    void WriteReportText(std::string_view utf8);
     // Sends bytes already in Windows-1252 (markup of ASCII, texts converted once) as they
     // are.
     void WriteCp1252(std::string_view bytes);
-    // Sends an element in one piece: its opening tag in two parts, already in
-    // Windows-1252, a report's text as WriteReportText does, and its closing tag. A page
-    // is made of thousands of them.
+    // Sends an element in one piece (a page is made of thousands of them): its opening
+    // tag in two parts, already in Windows-1252, a report's text and its closing tag. The
+    // text goes as Windows-1252 with the characters that HTML reads as markup ("<", ">",
+    // "&") written as character references: a member called "Smith <Jr>" must neither
+    // vanish nor break the page.
     void WriteElement(std::string_view opening, std::string_view openingEnd, std::string_view utf8,
                       std::string_view closing);
     void CloseOutput() override;
