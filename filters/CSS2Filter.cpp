@@ -3,6 +3,7 @@
 #include "filters/ExportOptions.h"
 #include "filters/FilterHelpers.h"
 #include "filters/Units.h"
+#include "platform/Cp1252.h"
 
 #include <algorithm>
 
@@ -27,6 +28,11 @@ std::string FontStyle(const TFontSpec& font) {
     return style;
 }
 
+// The font's part of the style in Windows-1252, closing the block's opening tag.
+std::string EncodedFontStyle(const TFontSpec& font) {
+    return ToCp1252(FontStyle(font) + "\">");
+}
+
 } // namespace
 
 TCSS2Filter::TCSS2Filter(const std::string& fileName) : TWebPageFilter(fileName, CSS2Settings()) {}
@@ -46,26 +52,32 @@ void TCSS2Filter::EndPage() {
 }
 
 void TCSS2Filter::WriteBand(const TReportBand& band) {
-    // In the order the engine sent them, so the stacking follows the printing order.
-    TReportBand items = band;
-    std::stable_sort(items.begin(), items.end(), [](const TReportItem* a, const TReportItem* b) {
+    // In the order the engine sent them, so the stacking follows the printing order. A
+    // row mostly arrives in that order already.
+    const auto bySequence = [](const TReportItem* a, const TReportItem* b) {
         return a->Sequence < b->Sequence;
-    });
-    std::string line;
-    for (const TReportItem* item : items) {
+    };
+    FOrdered.assign(band.begin(), band.end());
+    if (!std::is_sorted(FOrdered.begin(), FOrdered.end(), bySequence))
+        std::stable_sort(FOrdered.begin(), FOrdered.end(), bySequence);
+    // The texts of a row mostly share their font: its style is looked up once for a run.
+    const TFontSpec* font = nullptr;
+    const std::string* fontStyle = nullptr;
+    for (const TReportItem* item : FOrdered) {
+        if (item->Font != font) {
+            font = item->Font;
+            fontStyle = &FFontStyles.For(*font, EncodedFontStyle);
+        }
         TLineBuilder place;
         place << "<DIV STYLE=\"position: absolute;left: " << ToPixels(item->Left)
               << "px;top: " << ToPixels(item->Top) << "px;width: " << ToPixels(item->Width)
               << "px;height: " << ToPixels(item->Height) << "px;z-index: " << item->Sequence << ";";
-        line.assign(place.View());
         if (item->BackgroundColor != clWhite)
-            line.append("background-color: ").append(HtmlColor(item->BackgroundColor)).append(";");
+            place << "background-color: " << HtmlColor(item->BackgroundColor) << ";";
         if (item->Alignment == 1)
-            line += "text-align: right;";
+            place << "text-align: right;";
         else if (item->Alignment == 2)
-            line += "text-align: center;";
-        line += FFontStyles.For(*item->Font, FontStyle);
-        line.append("\">").append(item->Text).append("</DIV>\r\n");
-        WriteText(line);
+            place << "text-align: center;";
+        WriteElement(place.View(), *fontStyle, item->Text, "</DIV>\r\n");
     }
 }

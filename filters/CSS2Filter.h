@@ -16,5 +16,6 @@ protected:
     void WritePageHead() override;
 
 private:
-    TFontTexts FFontStyles; // each font's part of a block's style
+    TFontTexts FFontStyles;                   // each font's part of a block's style
+    std::vector<const TReportItem*> FOrdered; // a row's items in printing order
 };

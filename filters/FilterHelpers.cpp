@@ -23,9 +23,16 @@ std::string ReplaceAll(std::string_view s, std::string_view find, std::string_vi
     return out;
 }
 
-void AppendNumber(std::string& out, long long n) {
-    char digits[24];
-    out.append(digits, std::to_chars(digits, digits + sizeof digits, n).ptr);
+char* WriteAnyDecimal(char* at, long long n) {
+    return std::to_chars(at, at + DecimalRoom, n).ptr;
+}
+
+TLineBuilder& TLineBuilder::AppendNumberNearEnd(long long n) {
+    const std::to_chars_result written = std::to_chars(FEnd, FText + Capacity, n);
+    if (written.ec != std::errc())
+        throw std::length_error("line too long for TLineBuilder");
+    FEnd = written.ptr;
+    return *this;
 }
 
 std::string HtmlColor(TColor color) {

@@ -2,7 +2,7 @@
 // Small helpers shared by the format writers.
 #include "platform/Fonts.h"
 
-#include <charconv>
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -15,13 +15,84 @@ std::string Word16(unsigned n);
 // Replaces every occurrence of find, left to right without overlap, searching only the
 // original text; an empty replacement deletes.
 std::string ReplaceAll(std::string_view s, std::string_view find, std::string_view replacement);
+
+namespace FilterHelpersDetail {
+inline constexpr char DigitPairs[] = "00010203040506070809101112131415161718192021222324"
+                                     "25262728293031323334353637383940414243444546474849"
+                                     "50515253545556575859606162636465666768697071727374"
+                                     "75767778798081828384858687888990919293949596979899";
+} // namespace FilterHelpersDetail
+
+// The most characters WriteDecimal writes: a sign and nineteen digits.
+inline constexpr std::size_t DecimalRoom = 20;
+// WriteDecimal's general case, kept out of line so that the common case is inlined.
+char* WriteAnyDecimal(char* at, long long n);
+
+// Writes n in decimal at `at`, which has room for DecimalRoom characters, and returns the
+// end. A page's numbers are mostly coordinates below 10000: those are written from a
+// table of digit pairs, at a fraction of the cost of the general conversion.
+inline char* WriteDecimal(char* at, long long n) {
+    using FilterHelpersDetail::DigitPairs;
+    if (n < 0 || n >= 10000)
+        return WriteAnyDecimal(at, n);
+    const auto u = static_cast<unsigned>(n);
+    if (u < 10) {
+        *at = static_cast<char>('0' + u);
+        return at + 1;
+    }
+    if (u < 100) {
+        std::memcpy(at, DigitPairs + 2 * u, 2);
+        return at + 2;
+    }
+    if (u < 1000) {
+        *at = static_cast<char>('0' + u / 100);
+        std::memcpy(at + 1, DigitPairs + 2 * (u % 100), 2);
+        return at + 3;
+    }
+    std::memcpy(at, DigitPairs + 2 * (u / 100), 2);
+    std::memcpy(at + 2, DigitPairs + 2 * (u % 100), 2);
+    return at + 4;
+}
+
 // Appends n in decimal, without the temporary string of std::to_string.
-void AppendNumber(std::string& out, long long n);
+inline void AppendNumber(std::string& out, long long n) {
+    char digits[DecimalRoom];
+    out.append(digits, WriteDecimal(digits, n));
+}
+
 // "#RRGGBB" in upper-case hexadecimal, system colours resolved.
 std::string HtmlColor(TColor color);
 // The file name without directory and extension, n as four digits, then the extension;
 // withPath puts the file name's directory in front.
 std::string NumberedFileName(const std::string& fileName, int n, bool withPath);
+
+// Copies the bytes to `at` and returns the end.
+inline char* PutBytes(char* at, std::string_view bytes) {
+    std::memcpy(at, bytes.data(), bytes.size());
+    return at + bytes.size();
+}
+
+// Bytes built through a pointer in one block kept from use to use. A file is made of
+// many short pieces, and making each in place costs far less than appending it to a
+// string.
+class TByteBlock {
+public:
+    // Room for n more bytes at the returned place, valid until the next call; Commit
+    // keeps the bytes put there.
+    char* Room(std::size_t n) {
+        if (FFill + n > FBytes.size())
+            FBytes.resize(std::max(FFill + n, 2 * FBytes.size()));
+        return FBytes.data() + FFill;
+    }
+    void Commit(const char* end) { FFill = static_cast<std::size_t>(end - FBytes.data()); }
+    std::string_view View() const { return {FBytes.data(), FFill}; }
+    std::size_t Size() const { return FFill; }
+    void Clear() { FFill = 0; }
+
+private:
+    std::string FBytes; // the block; its first FFill bytes are in use
+    std::size_t FFill = 0;
+};
 
 // Texts that depend on a font alone (a style attribute, say), made once for each font:
 // a report has a handful of fonts and hundreds of thousands of texts.
@@ -54,16 +125,19 @@ public:
         return *this;
     }
     TLineBuilder& operator<<(long long n) {
-        const std::to_chars_result written = std::to_chars(FEnd, FText + Capacity, n);
-        if (written.ec != std::errc())
-            throw std::length_error("line too long for TLineBuilder");
-        FEnd = written.ptr;
+        if (static_cast<std::size_t>(FText + Capacity - FEnd) < DecimalRoom)
+            return AppendNumberNearEnd(n);
+        FEnd = WriteDecimal(FEnd, n);
         return *this;
     }
     TLineBuilder& operator<<(int n) { return *this << static_cast<long long>(n); }
     std::string_view View() const { return {FText, static_cast<std::size_t>(FEnd - FText)}; }
 
 private:
+    // A number where less than DecimalRoom is left, kept out of line so that the common
+    // case is inlined.
+    TLineBuilder& AppendNumberNearEnd(long long n);
+
     char FText[Capacity];
     char* FEnd = FText;
 };

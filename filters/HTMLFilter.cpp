@@ -3,6 +3,7 @@
 #include "filters/ExportOptions.h"
 #include "filters/FilterHelpers.h"
 #include "filters/Units.h"
+#include "platform/Cp1252.h"
 
 namespace {
 
@@ -31,6 +32,11 @@ std::string StyleAttribute(const TFontSpec& font) {
     return style + "\"";
 }
 
+// The font's STYLE attribute in Windows-1252, closing the cell's opening tag.
+std::string EncodedStyleAttribute(const TFontSpec& font) {
+    return ToCp1252(StyleAttribute(font) + ">");
+}
+
 } // namespace
 
 THTMLFilter::THTMLFilter(const std::string& fileName) : TWebPageFilter(fileName, HTMLSettings()) {}
@@ -57,42 +63,44 @@ void THTMLFilter::BeginBand() {
     FPageWidth = ToPixels(PaperWidth);
     TLineBuilder table;
     table << "<TABLE BORDER=0 CELLPADDING=0 CELLSPACING=0 WIDTH=" << FPageWidth << ">\r\n";
-    WriteText(table.View());
+    WriteCp1252(table.View());
 }
 
 void THTMLFilter::WriteBand(const TReportBand& band) {
     std::int32_t previousRight = 0;
-    std::string line;
+    // The texts of a row mostly share their font: its style is looked up once for a run.
+    const TFontSpec* font = nullptr;
+    const std::string* style = nullptr;
     for (const TReportItem* item : band) {
+        if (item->Font != font) {
+            font = item->Font;
+            style = &FStyles.For(*font, EncodedStyleAttribute);
+        }
         const std::int32_t top = ToPixels(item->Top);
         const std::int32_t height = ToPixels(item->Height);
         const std::int32_t left = ToPixels(item->Left);
         const std::int32_t width = ToPixels(item->Width);
-        line.clear();
+        TLineBuilder cells;
         // A row that starts where the rows above have ended opens a table row of its
         // own; one overlapping them joins the cells already there.
         if (top >= FRowBottom) {
             if (top - FRowBottom > 0)
-                WriteText("<TR><TD HEIGHT=" + std::to_string(top - FRowBottom) + "></TD>" + "\r\n");
-            line = "<TR VALIGN=TOP>";
+                cells << "<TR><TD HEIGHT=" << top - FRowBottom << "></TD>\r\n";
+            cells << "<TR VALIGN=TOP>";
             FRowBottom = top + height;
         }
         if (top + height > FRowBottom)
             FRowBottom = top + height;
         const std::int32_t spacer = left - previousRight;
-        TLineBuilder cells;
         cells << "<TD WIDTH=" << spacer << "></TD><TD WIDTH=" << width << " HEIGHT=" << height;
-        line.append(cells.View());
         FRowWidthUsed += spacer + width;
         if (item->BackgroundColor != clWhite)
-            line.append(" BGCOLOR= ").append(HtmlColor(item->BackgroundColor));
+            cells << " BGCOLOR= " << HtmlColor(item->BackgroundColor);
         if (item->Alignment == 1)
-            line += " ALIGN=RIGHT";
+            cells << " ALIGN=RIGHT";
         else if (item->Alignment == 2)
-            line += " ALIGN=CENTER";
-        line += FStyles.For(*item->Font, StyleAttribute);
-        line.append(">").append(item->Text).append("</TD>");
-        WriteText(line);
+            cells << " ALIGN=CENTER";
+        WriteElement(cells.View(), *style, item->Text, "</TD>");
         previousRight = left + width;
     }
 }
@@ -101,8 +109,8 @@ void THTMLFilter::EndBand() {
     if (FPageWidth - FRowWidthUsed > 0) {
         TLineBuilder filler;
         filler << "<TD WIDTH=" << FPageWidth - FRowWidthUsed << "></TD>";
-        WriteText(filler.View());
+        WriteCp1252(filler.View());
     }
-    WriteText("\r\n</TABLE>\r\n");
+    WriteCp1252("\r\n</TABLE>\r\n");
     TWebPageFilter::EndBand();
 }

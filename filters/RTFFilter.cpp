@@ -19,20 +19,7 @@ constexpr std::int32_t DefaultPaperWidth = 12240, DefaultPaperHeight = 15840;
 
 // A member's name may hold a backslash or a brace; written bare, it would start a control
 // word or a group and corrupt the rest of the document, so those three are escaped.
-void AppendRtfText(std::string& out, std::string& encoded, const std::string& text) {
-    encoded.clear();
-    AppendCp1252(encoded, text);
-    if (std::none_of(encoded.begin(), encoded.end(),
-                     [](char c) { return c == '\\' || c == '{' || c == '}'; })) {
-        out += encoded;
-        return;
-    }
-    for (const char c : encoded) {
-        if (c == '\\' || c == '{' || c == '}')
-            out += '\\';
-        out += c;
-    }
-}
+const TAsciiEscapes RtfEscapes = {{'\\', "\\\\"}, {'{', "\\{"}, {'}', "\\}"}};
 
 std::string RtfColorKey(TColor color) {
     const TColor rgb = ResolveColor(color);
@@ -108,32 +95,41 @@ TRTFFilter::TFontControls& TRTFFilter::ControlsFor(const TFontSpec& font) {
     return FFontControls.emplace_back(std::move(controls));
 }
 
-void TRTFFilter::AppendItemText(std::string& out, const TReportItem& item, bool tabbed) {
+void TRTFFilter::AppendItemText(const TReportItem& item, TFontControls& controls, bool tabbed) {
     const TFontSpec& font = *item.Font;
-    if (tabbed)
-        out += "\\tab ";
-    const size_t start = out.size();
-    TFontControls& controls = ControlsFor(font);
-    out += controls.Name;
     // The colours enter the table in the order the texts first use them: a text's
     // background before its font's colour.
-    if (item.BackgroundColor != clWhite) {
-        out += "\\cb";
-        AppendNumber(out, RtfColorNumber(item.BackgroundColor));
-        out += ' ';
-    }
+    const int background =
+        item.BackgroundColor != clWhite ? RtfColorNumber(item.BackgroundColor) : 0;
+    int color = 0;
     if (font.Color != clBlack && font.Color != clWhite) {
         if (controls.ColorNumber == 0)
             controls.ColorNumber = RtfColorNumber(font.Color);
-        out += "\\cf";
-        AppendNumber(out, controls.ColorNumber);
-        out += ' ';
+        color = controls.ColorNumber;
     }
-    out += controls.Style;
-    const bool plain = out.size() == start;
-    AppendRtfText(out, FEncoded, item.Text);
+
+    constexpr std::size_t ColorControls = 2 * (std::string_view("\\cb ").size() + DecimalRoom);
+    char* at = FTexts.Room(std::string_view("\\tab \\plain ").size() + controls.Name.size() +
+                           ColorControls + controls.Style.size() +
+                           RtfEscapes.MostBytesFor(item.Text.size()));
+    if (tabbed)
+        at = PutBytes(at, "\\tab ");
+    const char* const start = at;
+    at = PutBytes(at, controls.Name);
+    if (background != 0) {
+        at = WriteDecimal(PutBytes(at, "\\cb"), background);
+        *at++ = ' ';
+    }
+    if (color != 0) {
+        at = WriteDecimal(PutBytes(at, "\\cf"), color);
+        *at++ = ' ';
+    }
+    at = PutBytes(at, controls.Style);
+    const bool plain = at == start;
+    at = WriteCp1252(at, item.Text, RtfEscapes);
     if (!plain)
-        out += "\\plain ";
+        at = PutBytes(at, "\\plain ");
+    FTexts.Commit(at);
 }
 
 void TRTFFilter::WriteBand(const TReportBand& band) {
@@ -144,12 +140,21 @@ void TRTFFilter::WriteBand(const TReportBand& band) {
 
     // The white space above the row; a row overlapping the one above adds none.
     if (top >= FPosition) {
-        if (top - FPosition > 0)
-            BufferText("\\pard\\sl-" + Num(top - FPosition) + "\\par " + "\r\n");
+        if (top - FPosition > 0) {
+            TLineBuilder space;
+            space << "\\pard\\sl-" << top - FPosition << "\\par \r\n";
+            BufferText(space.View());
+        }
         FPosition = top + height;
     }
 
-    std::string stops;
+    // The line spacing, then the tab stops, each a control word and a number.
+    constexpr std::size_t MostPerControl = std::string_view("\\tqr\\tx").size() + DecimalRoom;
+    FFormat.Clear();
+    char* at = FFormat.Room((band.size() + 1) * MostPerControl + 1);
+    char* const start = at;
+    if (height > 0)
+        at = WriteDecimal(PutBytes(at, "\\sl-"), height);
     const TReportItem* firstTabbed = nullptr;
     for (const TReportItem* item : band) {
         const std::int32_t pos = ToTwips(item->Left) - FMargin;
@@ -160,33 +165,40 @@ void TRTFFilter::WriteBand(const TReportBand& band) {
         if (!firstTabbed)
             firstTabbed = item;
         if (right)
-            stops += "\\tqr\\tx" + Num(pos + w);
+            at = WriteDecimal(PutBytes(at, "\\tqr\\tx"), pos + w);
         else if (centred)
-            stops += "\\tqc\\tx" + Num(pos + w / 2);
+            at = WriteDecimal(PutBytes(at, "\\tqc\\tx"), pos + w / 2);
         else
-            stops += "\\tx" + Num(pos);
+            at = WriteDecimal(PutBytes(at, "\\tx"), pos);
     }
+    const bool formatted = at != start;
 
-    std::string& texts = FTexts;
-    texts.clear();
+    FTexts.Clear();
     bool tabbed = false;
+    // The texts of a row mostly share their font: its controls are looked up once for a
+    // run.
+    const TFontSpec* font = nullptr;
+    TFontControls* controls = nullptr;
     for (const TReportItem* item : band) {
         tabbed = tabbed || item == firstTabbed;
-        AppendItemText(texts, *item, tabbed);
+        if (item->Font != font) {
+            font = item->Font;
+            controls = &ControlsFor(*font);
+        }
+        AppendItemText(*item, *controls, tabbed);
     }
+    const std::string_view texts = FTexts.View();
 
-    std::string format = (height > 0 ? "\\sl-" + Num(height) : "") + stops;
     // Both the line spacing and the last tab stop end in a number; a text that followed
     // it directly and began with a digit would be read as part of it, and a leading
     // blank would be taken for the delimiter.
-    if (!format.empty() && !texts.empty() && texts.front() != '\\')
-        format += " ";
-    BufferText(format);
+    if (formatted && !texts.empty() && texts.front() != '\\')
+        *at++ = ' ';
+    FFormat.Commit(at);
+    BufferText(FFormat.View());
     BufferText(texts);
-    if (height > 0) {
-        BufferText("\\par ");
-        BufferText("\\pard \r\n");
-    }
+    if (height > 0)
+        BufferText("\\par \\pard \r\n");
 }
 
 void TRTFFilter::EndPage() {

@@ -4,6 +4,7 @@
 // exact height, and every page ends with a page break. The body is collected until the
 // end, because the font and colour tables that precede it are complete only then.
 #include "filters/ExportFilter.h"
+#include "filters/FilterHelpers.h"
 
 #include <string>
 #include <vector>
@@ -34,14 +35,15 @@ private:
         std::string Style;   // size, italic, bold and underline
     };
     TFontControls& ControlsFor(const TFontSpec& font);
-    // Appends a text with the control words of its font and background.
-    void AppendItemText(std::string& out, const TReportItem& item, bool tabbed);
+    // Appends a text with the control words of its font (whose controls are given) and
+    // background to FTexts.
+    void AppendItemText(const TReportItem& item, TFontControls& controls, bool tabbed);
 
     std::int32_t FPosition = 0; // twips from the page top to the bottom of the last row
     std::int32_t FMargin = 0;   // twips; all four page margins are the same
     std::vector<std::string> FFonts;
     std::vector<std::string> FColors; // keys "rrrgggbbb"; colour n is FColors[n - 1]
     std::vector<TFontControls> FFontControls;
-    std::string FTexts;   // the texts of the row being written
-    std::string FEncoded; // a text in Windows-1252
+    TByteBlock FFormat; // the line spacing and tab stops of the row being written
+    TByteBlock FTexts;  // the texts of the row being written
 };

@@ -1,11 +1,14 @@
 #include "WebPageFilter.h"
 
 #include "filters/ExportError.h"
-#include "filters/FilterHelpers.h"
 #include "platform/Cp1252.h"
 
 #include <cstdio>
 #include <filesystem>
+
+namespace {
+const TAsciiEscapes HtmlEscapes = {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}};
+} // namespace
 
 TWebPageFilter::TWebPageFilter(const std::string& fileName, TWebPageSettings settings)
     : TExportFilter(fileName), FSettings(std::move(settings)) {}
@@ -25,15 +28,34 @@ std::string TWebPageFilter::PageFileName(int n) const {
 }
 
 void TWebPageFilter::WriteText(std::string_view s) {
-    // Collected and written in large pieces: a page is made of thousands of small texts.
-    AppendCp1252(FEncoded, s);
-    if (FEncoded.size() >= 1 << 16)
+    WriteCp1252(ToCp1252(s));
+}
+
+void TWebPageFilter::WriteCp1252(std::string_view bytes) {
+    FEncoded.Commit(PutBytes(Room(bytes.size()), bytes));
+}
+
+void TWebPageFilter::WriteElement(std::string_view opening, std::string_view openingEnd,
+                                  std::string_view utf8, std::string_view closing) {
+    char* at = Room(opening.size() + openingEnd.size() + HtmlEscapes.MostBytesFor(utf8.size()) +
+                    closing.size());
+    at = PutBytes(at, opening);
+    at = PutBytes(at, openingEnd);
+    at = ::WriteCp1252(at, utf8, HtmlEscapes);
+    FEncoded.Commit(PutBytes(at, closing));
+}
+
+char* TWebPageFilter::Room(std::size_t n) {
+    // Written in pieces of about this size: a page is made of thousands of small texts.
+    constexpr std::size_t PieceSize = 1 << 16;
+    if (FEncoded.Size() > 0 && FEncoded.Size() + n > PieceSize)
         WriteEncoded();
+    return FEncoded.Room(n);
 }
 
 void TWebPageFilter::WriteEncoded() {
-    FPageFile->Write(FEncoded);
-    FEncoded.clear();
+    FPageFile->Write(FEncoded.View());
+    FEncoded.Clear();
 }
 
 void TWebPageFilter::CloseOutput() {
@@ -49,7 +71,7 @@ void TWebPageFilter::CloseOutput() {
 void TWebPageFilter::BeginPage() {
     TExportFilter::BeginPage();
     const std::string name = PageFileName(PageNumber);
-    FEncoded.clear();
+    FEncoded.Clear();
     try {
         FPageFile = std::make_unique<TOutputFile>(name);
     } catch (const EExportError&) {

@@ -3,6 +3,7 @@
 // next to the file the user chose and linked to its neighbours by a navigation line at
 // the bottom. The chosen file itself receives nothing and is removed at the end.
 #include "filters/ExportFilter.h"
+#include "filters/FilterHelpers.h"
 
 #include <memory>
 #include <string>
@@ -28,6 +29,16 @@ protected:
     // Sends the bytes to the current page file, as Windows-1252, instead of the chosen
     // file.
     void WriteText(std::string_view s) override;
+    // Sends bytes already in Windows-1252 (markup of ASCII, texts converted once) as they
+    // are.
+    void WriteCp1252(std::string_view bytes);
+    // Sends an element in one piece (a page is made of thousands of them): its opening
+    // tag in two parts, already in Windows-1252, a report's text and its closing tag. The
+    // text goes as Windows-1252 with the characters that HTML reads as markup ("<", ">",
+    // "&") written as character references: a member called "Smith <Jr>" must neither
+    // vanish nor break the page.
+    void WriteElement(std::string_view opening, std::string_view openingEnd, std::string_view utf8,
+                      std::string_view closing);
     void CloseOutput() override;
     void BeginPage() override;
     void EndPage() override;
@@ -36,10 +47,13 @@ protected:
 
 private:
     std::string NavigationLine() const;
+    // Room for n more bytes of the page at the returned place, after writing what the
+    // block holds once it would grow beyond its usual size.
+    char* Room(std::size_t n);
     void WriteEncoded();
 
     TWebPageSettings FSettings;
     std::unique_ptr<TOutputFile> FPageFile;
     // The page's text not yet written, in Windows-1252.
-    std::string FEncoded;
+    TByteBlock FEncoded;
 };

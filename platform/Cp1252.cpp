@@ -1,5 +1,6 @@
 #include "Cp1252.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstring>
@@ -49,7 +50,35 @@ size_t AsciiRunEnd(std::string_view text, size_t from) {
     return at;
 }
 
+// The character beyond ASCII that starts at utf8[i], in Windows-1252, and the number of
+// bytes it takes.
+std::pair<char, size_t> DecodeNonAscii(std::string_view utf8, size_t i) {
+    const auto lead = static_cast<unsigned char>(utf8[i]);
+    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+    if (length == 0 || i + length > utf8.size())
+        return {'?', 1};
+    char32_t cp = lead & (0x7F >> length);
+    for (int k = 1; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(utf8[i + k]);
+        if ((next & 0xC0) != 0x80)
+            return {'?', 1};
+        cp = (cp << 6) | (next & 0x3F);
+    }
+    return {EncodeOne(cp), static_cast<size_t>(length)};
+}
+
 } // namespace
+
+TAsciiEscapes::TAsciiEscapes(std::initializer_list<std::pair<char, std::string_view>> escapes) {
+    for (size_t b = 0x80; b < FSpecial.size(); ++b)
+        FSpecial[b] = true;
+    for (const auto& [ascii, replacement] : escapes) {
+        const auto b = static_cast<unsigned char>(ascii);
+        FReplacements.at(b) = replacement;
+        FSpecial[b] = true;
+        FLongest = std::max(FLongest, replacement.size());
+    }
+}
 
 std::string ToCp1252(std::string_view utf8) {
     std::string out;
@@ -65,33 +94,34 @@ void AppendCp1252(std::string& out, std::string_view utf8) {
         const size_t run = AsciiRunEnd(utf8, i);
         out.append(utf8.substr(i, run - i));
         i = run;
-        if (i == utf8.size())
-            break;
-        const auto lead = static_cast<unsigned char>(utf8[i]);
-        const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-        if (length == 0 || i + length > utf8.size()) {
-            out += '?';
-            ++i;
-            continue;
+        if (i < utf8.size()) {
+            const auto [encoded, length] = DecodeNonAscii(utf8, i);
+            out += encoded;
+            i += length;
         }
-        char32_t cp = lead & (0x7F >> length);
-        bool valid = true;
-        for (int k = 1; k < length; ++k) {
-            const auto next = static_cast<unsigned char>(utf8[i + k]);
-            if ((next & 0xC0) != 0x80) {
-                valid = false;
-                break;
-            }
-            cp = (cp << 6) | (next & 0x3F);
-        }
-        if (!valid) {
-            out += '?';
-            ++i;
-            continue;
-        }
-        out += EncodeOne(cp);
-        i += static_cast<size_t>(length);
     }
+}
+
+char* WriteCp1252(char* at, std::string_view utf8, const TAsciiEscapes& escapes) {
+    // Byte by byte: the texts that need escaping are short, a name or a date each.
+    size_t i = 0;
+    while (i < utf8.size()) {
+        const auto b = static_cast<unsigned char>(utf8[i]);
+        if (!escapes.IsSpecial(b)) {
+            *at++ = static_cast<char>(b);
+            ++i;
+        } else if (b < 0x80) {
+            const std::string_view replacement = escapes.For(b);
+            std::memcpy(at, replacement.data(), replacement.size());
+            at += replacement.size();
+            ++i;
+        } else {
+            const auto [encoded, length] = DecodeNonAscii(utf8, i);
+            *at++ = encoded;
+            i += length;
+        }
+    }
+    return at;
 }
 
 std::string FromCp1252(std::string_view bytes) {

@@ -159,6 +159,29 @@ TEST_P(ChromiumTest, EveryPageShowsItsTextsAndLinksToItsNeighbours) {
     EXPECT_GT(darkRows, 400); // about 60 lines of text, several pixels high each
 }
 
+TEST_P(ChromiumTest, NamesHoldingMarkupCharactersShowAsWritten) {
+    const bool css2 = GetParam();
+    const fs::path chosen = Dir / "names.htm";
+    std::unique_ptr<TExportFilter> filter;
+    if (css2)
+        filter = std::make_unique<TCSS2Filter>(chosen.string());
+    else
+        filter = std::make_unique<THTMLFilter>(chosen.string());
+    const TFontSpec arial{"Arial", 10};
+    ExportPages(*filter, {{{Px(10), Px(10), "Smith <Jr>", &arial},
+                           {Px(200), Px(10), "A&B", &arial},
+                           {Px(10), Px(40), "<b>bold?</b> & more", &arial}}});
+    // The page as Chromium read it, serialised again: each name is one text, no element
+    // was made of it.
+    const std::string dom = Browse(Dir / "RPT0001.HTM", {"--dump-dom"});
+    ASSERT_NE(dom.find("</body>"), std::string::npos) << dom;
+    EXPECT_NE(dom.find(">Smith &lt;Jr&gt;<"), std::string::npos) << dom;
+    EXPECT_NE(dom.find(">A&amp;B<"), std::string::npos) << dom;
+    EXPECT_NE(dom.find(">&lt;b&gt;bold?&lt;/b&gt; &amp; more<"), std::string::npos) << dom;
+    EXPECT_EQ(dom.find("<jr>"), std::string::npos) << dom;
+    EXPECT_EQ(dom.find("<b>bold"), std::string::npos) << dom;
+}
+
 INSTANTIATE_TEST_SUITE_P(BothFormats, ChromiumTest, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "CSS2" : "HTML"; });
 

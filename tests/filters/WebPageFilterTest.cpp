@@ -237,12 +237,70 @@ TEST_F(WebPageFilterTest, OverlappingRowJoinsTheRowAboveAndRaisesItsBottom) {
                         "<TR><TD HEIGHT=5></TD>\r\n<TR VALIGN=TOP>" + cells + "c" + end);
 }
 
-TEST_F(WebPageFilterTest, TextsAreWrittenUnchangedInWindows1252) {
-    const std::string text = "<b>Fish & Chips</b> Zo\xC3\xAB\r\n";
-    const std::string written = "<b>Fish & Chips</b> Zo\xEB\r\n";
-    const TTestPage page = {{Px(10), Px(10), text, &Arial}};
-    EXPECT_NE(HTMLRows({page}).find(">" + written + "</TD>"), std::string::npos);
-    EXPECT_NE(CSS2Blocks({page}).find(">" + written + "</DIV>"), std::string::npos);
+TEST_F(WebPageFilterTest, TextsAreWrittenInWindows1252WithMarkupCharactersEscaped) {
+    struct Case {
+        std::string Text, Written;
+    } cases[] = {
+        {"Smith <Jr>", "Smith &lt;Jr&gt;"},
+        {"A&B", "A&amp;B"},
+        {"<b>Fish & Chips</b>", "&lt;b&gt;Fish &amp; Chips&lt;/b&gt;"},
+        {"&amp;", "&amp;amp;"}, // already a reference: still the user's text
+        {"Zo\xC3\xAB <\xC3\xA9>", "Zo\xEB &lt;\xE9&gt;"},
+        {"two\r\nlines", "two\r\nlines"},
+        {"\"quoted\" 'text'", "\"quoted\" 'text'"},
+        {"<", "&lt;"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        const TTestPage page = {{Px(10), Px(10), c.Text, &Arial}};
+        EXPECT_NE(HTMLRows({page}).find("HEIGHT=15>" + c.Written + "</TD>"), std::string::npos)
+            << c.Text;
+        EXPECT_NE(CSS2Blocks({page}).find("color: #000000;\">" + c.Written + "</DIV>\r\n"),
+                  std::string::npos)
+            << c.Text;
+    }
+}
+
+TEST_F(WebPageFilterTest, PagesLargerThanOneWrittenPieceKeepEveryText) {
+    // A text far longer than the pieces a page is written in, then enough rows to fill
+    // several pieces.
+    const std::string huge(100'000, '&');
+    TTestPage page = {{Px(10), Px(10), huge, &Arial}};
+    for (int row = 0; row < 2000; ++row)
+        page.push_back({Px(10), Px(20 + row), "row " + std::to_string(row), &Arial});
+    for (const bool css2 : {false, true}) {
+        std::unique_ptr<TExportFilter> filter;
+        if (css2)
+            filter = std::make_unique<TCSS2Filter>(Chosen());
+        else
+            filter = std::make_unique<THTMLFilter>(Chosen());
+        ExportPages(*filter, {page});
+        const std::string written = Page("RPT0001.HTM");
+        std::string escaped;
+        for (size_t i = 0; i < huge.size(); ++i)
+            escaped += "&amp;";
+        size_t at = written.find(">" + escaped + "<");
+        ASSERT_NE(at, std::string::npos) << css2;
+        for (int row = 0; row < 2000; ++row) {
+            at = written.find(">row " + std::to_string(row) + "<", at);
+            ASSERT_NE(at, std::string::npos) << css2 << " row " << row;
+        }
+        EXPECT_EQ(written.substr(written.size() - PageEnd.size()), PageEnd) << css2;
+    }
+}
+
+TEST_F(WebPageFilterTest, TitleAndCaptionsAreWrittenAsConfigured) {
+    // They are the user's own HTML: "&lt&lt" and a title with markup stay as they are.
+    THTMLFilterOptions& options = ExportOptions().HTMLOptions;
+    const THTMLFilterOptions saved = options;
+    options.Title = "Visits <i>&amp;</i> more";
+    options.NextCaption = "<b>next</b>";
+    THTMLFilter filter(Chosen());
+    options = saved;
+    ExportPages(filter, {{{Px(10), Px(10), "x", &Arial}}});
+    const std::string page = Page("RPT0001.HTM");
+    EXPECT_EQ(page.rfind("<HTML>\r\n<TITLE>Visits <i>&amp;</i> more</TITLE>\r\n", 0), 0u);
+    EXPECT_NE(page.find("<A HREF=\"RPT0002.HTM\"><b>next</b></A></B></H1>"), std::string::npos);
 }
 
 TEST_F(WebPageFilterTest, PageFileThatCannotBeCreatedEndsTheExport) {

@@ -24,3 +24,28 @@ TEST(Cp1252, RoundTripsEveryAssignedByte) {
             all += static_cast<char>(b);
     EXPECT_EQ(ToCp1252(FromCp1252(all)), all);
 }
+
+TEST(Cp1252, EscapedCharactersReplacedInTheSamePass) {
+    const TAsciiEscapes escapes = {{'&', "&amp;"}, {'<', "&lt;"}, {'\\', "\\\\"}};
+    struct Case {
+        std::string Utf8, Written;
+    } cases[] = {
+        {"plain text", "plain text"},
+        {"", ""},
+        {"A&B", "A&amp;B"},
+        {"<<&", "&lt;&lt;&amp;"},
+        {"&&&&", "&amp;&amp;&amp;&amp;"}, // the most a text can grow
+        {"a\\b>", "a\\\\b>"}, // ">" has no escape here
+        {"N\xC3\xBCrnberg & Co", "N\xFCrnberg &amp; Co"},
+        {"\xE2\x82\xAC<", "\x80&lt;"},
+        {"a\xC3<", "a?&lt;"}, // a truncated sequence does not swallow what follows
+        {"\xE4\xB8\xAD&", "?&amp;"},
+    };
+    for (const Case& c : cases) {
+        // Room for exactly the most it may take, and a guard byte after it.
+        std::string out(escapes.MostBytesFor(c.Utf8.size()) + 1, '#');
+        char* end = WriteCp1252(out.data(), c.Utf8, escapes);
+        EXPECT_EQ(std::string(out.data(), end), c.Written) << c.Utf8;
+        EXPECT_EQ(out.back(), '#') << c.Utf8;
+    }
+}
