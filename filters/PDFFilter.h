@@ -6,6 +6,7 @@
 // numbers are kept in memory.
 #include "filters/ExportFilter.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -41,6 +42,13 @@ private:
         int Object;
         std::vector<int> Pages;
     };
+    // A report font met so far, with the parts of a text object that depend on it alone.
+    struct TTextFont {
+        TFontSpec Font;
+        int Number; // of its base font's resource
+        std::string Head; // from BT to the text position's operator
+        std::string Tail; // from the end of the string operand to ET
+    };
 
     // Writes lines that end in CR LF already, counted like WriteText's.
     void WriteLines(std::string_view lines);
@@ -49,8 +57,16 @@ private:
     void Record(int object);
     // The resource number of the font's base font, registering it on first use.
     int FontNumber(const TFontSpec& font);
-    // Appends the lines of one text object, CR LF included.
-    void AppendTextObject(std::string& out, const TReportItem& item, int fontNumber) const;
+    // The position in FTextFonts of the report font, registering it on first use.
+    std::size_t TextFontIndex(const TFontSpec& font);
+    // Makes room for n more bytes of the content stream; returns where they go.
+    char* ContentRoom(std::size_t n) {
+        if (FContent.size() - FContentSize < n)
+            FContent.resize(std::max(FContent.size() * 2, FContentSize + n));
+        return FContent.data() + FContentSize;
+    }
+    // Appends the lines of one text object, CR LF included, to the content stream.
+    void AppendTextObject(const TReportItem& item, const TTextFont& font);
     void WriteFonts();
     void WriteInformation();
     void WritePageTree();
@@ -58,9 +74,19 @@ private:
 
     std::vector<std::string> FFontNames;                 // position = resource number
     std::vector<int> FFontObjects;                       // parallel to FFontNames
-    std::vector<std::pair<TFontSpec, int>> FFontNumbers; // the report fonts seen so far
-    std::vector<int> FFontNumbersOfTexts; // of the page being written, in arrival order
-    std::string FContent;                 // its content stream, kept for its capacity
+    std::vector<TTextFont> FTextFonts;          // the report fonts seen so far
+    std::vector<std::size_t> FTextFontsOfTexts; // of the page being written, in arrival order
+    // Its content stream: the first FContentSize bytes. The string's own size is the
+    // largest a page has needed, so the bytes of the pages after are written over
+    // without filling them in first.
+    std::string FContent;
+    std::size_t FContentSize = 0;
+    std::string FConverted; // the Windows-1252 bytes of a text that needs escapes
+    // The top of the text written last and the digits of its height on the page; none
+    // at the start of a page.
+    std::int32_t FLastTop = 0;
+    char FLastY[12] = {};
+    std::size_t FLastYSize = 0;
     std::vector<TXrefEntry> FXref;
     int FNextObject = 4;
     std::int64_t FOffset = 0;

@@ -1,4 +1,5 @@
 #include "filters/PDFFilter.h"
+#include "filters/Units.h"
 #include "platform/Clock.h"
 #include "tests/filters/PdfStructure.h"
 #include "tests/support/TempDir.h"
@@ -279,6 +280,29 @@ TEST_F(PDFFilterTest, TextsArePlacedAtTheirAlignedLeftEdgeBelowTheirTop) {
     ASSERT_NE(centred, std::string::npos);
     EXPECT_LT(right, top);
     EXPECT_LT(top, centred);
+}
+
+TEST_F(PDFFilterTest, PositionsOfEveryMagnitudeAreWrittenInDecimal) {
+    // Left edges from below zero (a right-aligned text at the page's left edge) to five
+    // digits, and heights from the top of the page to below its bottom.
+    const std::vector<TText> texts = {
+        {0, 0, "a", nullptr, 1}, {0, 0, "b"},      {10, 100, "c"},   {40, 200, "d"},
+        {300, 300, "e"},         {400, 400, "f"},  {3500, 500, "g"}, {3600, 600, "h"},
+        {40000, 3500, "i"},
+    };
+    const std::string pdf = Export({texts});
+    const int pageHeight = ToPoints(ToMicrometres(2970));
+    for (const TText& t : texts) {
+        std::int32_t left = ToMicrometres(t.X);
+        if (t.Alignment == 1)
+            left -= PixelsToMicrometres(Fixed.CharWidth) + 2000;
+        const std::string expected = "\r\n" + std::to_string(ToPoints(left)) + " " +
+                                     std::to_string(pageHeight - ToPoints(ToMicrometres(t.Y)) + 2) +
+                                     " Td (" + t.Text + ") Tj \r\n";
+        EXPECT_NE(pdf.find(expected), std::string::npos) << expected;
+    }
+    EXPECT_NE(pdf.find("\r\n-13 843 Td (a)"), std::string::npos);
+    EXPECT_NE(pdf.find("\r\n11338 -149 Td (i)"), std::string::npos);
 }
 
 TEST_F(PDFFilterTest, FontsJoinTheResourcesFromThePageOfTheirFirstUse) {
