@@ -34,19 +34,21 @@ void TLotusWorksheetFilter::CloseOutput() {
 void TLotusWorksheetFilter::WriteBand(const TReportBand& band) {
     TExportFilter::WriteBand(band);
     EnsureRowFits(BandCount, RowCapacity, DisplayName());
-    const std::string row = Word16(static_cast<unsigned>(BandCount));
+    const auto row = static_cast<unsigned>(BandCount);
     unsigned column = 0;
-    std::string& record = FRecord;
+    std::string& records = FRecords;
+    records.clear();
     for (const TReportItem* item : band) {
-        const std::string text = WorksheetLabelText(item->Text);
-        record.assign(LabelType)
-            .append(Word16(static_cast<unsigned>(text.size()) + LabelOverhead))
-            .append(1, LabelFormat)
-            .append(Word16(column))
-            .append(row)
-            .append(1, LeftAlignedPrefix)
-            .append(StoredText(text));
-        WriteText(record);
+        FText.clear();
+        AppendWorksheetLabelText(FText, item->Text);
+        records.append(LabelType);
+        AppendWord16(records, static_cast<unsigned>(FText.size()) + LabelOverhead);
+        records += LabelFormat;
+        AppendWord16(records, column);
+        AppendWord16(records, row);
+        records += LeftAlignedPrefix;
+        AppendStoredText(records, FText);
         ++column;
     }
+    WriteText(records);
 }

@@ -21,10 +21,12 @@ protected:
     // Cells take the texts without their sizes.
     bool NeedsMeasures(std::uint8_t) const override { return false; }
 
-    // The label's text field after the prefix, for label bytes of the prepared text.
-    virtual std::string StoredText(const std::string& text) const = 0;
+    // Appends the label's text field after the prefix, for the label bytes of the
+    // prepared text.
+    virtual void AppendStoredText(std::string& record, std::string_view text) const = 0;
 
 private:
     std::uint16_t FVersionWord;
-    std::string FRecord; // the label being written, kept for its capacity
+    std::string FText;    // the label bytes of the text being written, and
+    std::string FRecords; // the band's labels, kept for their capacity
 };

@@ -7,6 +7,6 @@ constexpr std::uint16_t WK1Version = 0x0406;
 
 TWK1Filter::TWK1Filter(const std::string& fileName) : TLotusWorksheetFilter(fileName, WK1Version) {}
 
-std::string TWK1Filter::StoredText(const std::string& text) const {
-    return text + '\0';
+void TWK1Filter::AppendStoredText(std::string& record, std::string_view text) const {
+    record.append(text).push_back('\0');
 }

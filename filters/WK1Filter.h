@@ -11,5 +11,5 @@ public:
 
 protected:
     // The text, then a zero terminator.
-    std::string StoredText(const std::string& text) const override;
+    void AppendStoredText(std::string& record, std::string_view text) const override;
 };

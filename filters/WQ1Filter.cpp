@@ -7,6 +7,7 @@ constexpr std::uint16_t WQ1Version = 0x5120;
 
 TWQ1Filter::TWQ1Filter(const std::string& fileName) : TLotusWorksheetFilter(fileName, WQ1Version) {}
 
-std::string TWQ1Filter::StoredText(const std::string& text) const {
-    return static_cast<char>(text.size() % 256) + text;
+void TWQ1Filter::AppendStoredText(std::string& record, std::string_view text) const {
+    record.push_back(static_cast<char>(text.size() % 256));
+    record.append(text);
 }

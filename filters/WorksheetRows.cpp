@@ -4,11 +4,12 @@
 #include "filters/FilterHelpers.h"
 #include "platform/Cp1252.h"
 
-std::string WorksheetLabelText(std::string_view text) {
+void AppendWorksheetLabelText(std::string& out, std::string_view text) {
     // Most texts hold no line break at all.
     if (text.find('\r') == std::string_view::npos)
-        return ToCp1252(text);
-    return ToCp1252(ReplaceAll(text, "\r\n", " "));
+        AppendCp1252(out, text);
+    else
+        AppendCp1252(out, ReplaceAll(text, "\r\n", " "));
 }
 
 std::string TooManyRowsMessage(std::string_view formatName, std::int32_t rowCapacity) {

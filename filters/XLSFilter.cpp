@@ -160,22 +160,38 @@ unsigned TXLSFilter::CellFormatIndex(const TReportItem& item) {
 void TXLSFilter::WriteBand(const TReportBand& band) {
     TExportFilter::WriteBand(band);
     EnsureRowFits(BandCount, RowCapacity, DisplayName());
-    const std::string row = Word16(static_cast<unsigned>(BandCount));
+    const auto row = static_cast<unsigned>(BandCount);
     unsigned column = 0;
-    std::string& record = FRecord;
+    std::string& records = FRecords;
+    records.clear();
     for (const TReportItem* item : band) {
-        const std::string text = WorksheetLabelText(item->Text);
-        const auto n = static_cast<unsigned>(text.size());
-        record.assign(LabelType)
-            .append(Word16(n + LabelOverhead))
-            .append(row)
-            .append(Word16(column))
-            .append(Word16(CellFormatIndex(*item)))
-            .append(Word16(n))
-            .append(text);
-        BufferText(record);
+        FText.clear();
+        AppendWorksheetLabelText(FText, item->Text);
+        const auto n = static_cast<unsigned>(FText.size());
+        records.append(LabelType);
+        AppendWord16(records, n + LabelOverhead);
+        AppendWord16(records, row);
+        AppendWord16(records, column);
+        AppendWord16(records, PageCellFormatIndex(*item));
+        AppendWord16(records, n);
+        records.append(FText);
         ++column;
     }
+    BufferText(records);
+}
+
+void TXLSFilter::BeginPage() {
+    TExportFilter::BeginPage();
+    FPageCellFormats.clear();
+}
+
+unsigned TXLSFilter::PageCellFormatIndex(const TReportItem& item) {
+    for (const TPageCellFormat& known : FPageCellFormats)
+        if (known.Font == item.Font && known.Alignment == item.Alignment)
+            return known.Index;
+    const unsigned index = CellFormatIndex(item);
+    FPageCellFormats.push_back({item.Font, item.Alignment, index});
+    return index;
 }
 
 void TXLSFilter::CloseOutput() {
