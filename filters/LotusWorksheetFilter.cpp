@@ -1,5 +1,6 @@
 #include "LotusWorksheetFilter.h"
 
+#include "filters/ByteBuffer.h"
 #include "filters/FilterHelpers.h"
 #include "filters/WorksheetRows.h"
 
@@ -36,19 +37,19 @@ void TLotusWorksheetFilter::WriteBand(const TReportBand& band) {
     EnsureRowFits(BandCount, RowCapacity, DisplayName());
     const auto row = static_cast<unsigned>(BandCount);
     unsigned column = 0;
-    std::string& records = FRecords;
-    records.clear();
+    FRecords.Clear();
     for (const TReportItem* item : band) {
-        FText.clear();
-        AppendWorksheetLabelText(FText, item->Text);
-        records.append(LabelType);
-        AppendWord16(records, static_cast<unsigned>(FText.size()) + LabelOverhead);
-        records += LabelFormat;
-        AppendWord16(records, column);
-        AppendWord16(records, row);
-        records += LeftAlignedPrefix;
-        AppendStoredText(records, FText);
+        const std::string_view text = WorksheetLabelText(item->Text, FText);
+        const auto size = static_cast<unsigned>(text.size()) + LabelOverhead;
+        char* out = FRecords.Room(LabelType.size() + 2 + size);
+        out = PutBytes(out, LabelType);
+        out = PutWord16(out, size);
+        *out++ = LabelFormat;
+        out = PutWord16(out, column);
+        out = PutWord16(out, row);
+        *out++ = LeftAlignedPrefix;
+        FRecords.Keep(PutStoredText(out, text));
         ++column;
     }
-    WriteText(records);
+    WriteText(FRecords.View());
 }

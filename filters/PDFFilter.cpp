@@ -93,11 +93,6 @@ char* WriteLiteral(char* out, std::string_view cp1252) {
     return out;
 }
 
-char* WriteBytes(char* out, std::string_view bytes) {
-    std::memcpy(out, bytes.data(), bytes.size());
-    return out + bytes.size();
-}
-
 // A decimal int, sign included, is at most this long.
 constexpr std::size_t IntDigitsAtMost = 11;
 
@@ -277,10 +272,10 @@ void TPDFFilter::WriteBand(const TReportBand& band) {
     WriteText("stream");
     FStreamLength = 0;
     // The page's text objects go out in one piece: a long report has hundreds of thousands.
-    FContentSize = 0;
+    FContent.Clear();
     for (size_t i = 0; i < band.size(); ++i)
         AppendTextObject(*band[i], FTextFonts[textFonts[i]]);
-    WriteLines(std::string_view(FContent.data(), FContentSize));
+    WriteLines(FContent.View());
 }
 
 void TPDFFilter::AppendTextObject(const TReportItem& item, const TTextFont& font) {
@@ -302,15 +297,15 @@ void TPDFFilter::AppendTextObject(const TReportItem& item, const TTextFont& font
         AppendCp1252(FConverted, text);
         text = FConverted;
     }
-    char* out = ContentRoom(fixed + (plain ? text.size() : LiteralBytesAtMost(text.size())));
-    out = WriteBytes(out, font.Head);
+    char* out = FContent.Room(fixed + (plain ? text.size() : LiteralBytesAtMost(text.size())));
+    out = PutBytes(out, font.Head);
     out = WriteInt(out, x);
     *out++ = ' ';
-    out = WriteBytes(out, std::string_view(FLastY, FLastYSize));
-    out = WriteBytes(out, position);
-    out = plain ? WriteBytes(out, text) : WriteLiteral(out, text);
-    out = WriteBytes(out, font.Tail);
-    FContentSize = static_cast<std::size_t>(out - FContent.data());
+    out = PutBytes(out, std::string_view(FLastY, FLastYSize));
+    out = PutBytes(out, position);
+    out = plain ? PutBytes(out, text) : WriteLiteral(out, text);
+    out = PutBytes(out, font.Tail);
+    FContent.Keep(out);
 }
 
 void TPDFFilter::EndPage() {

@@ -4,9 +4,9 @@
 // CR LF, counting the bytes so that every object's offset is known for the
 // cross-reference table at the end; only those offsets and the page tree's object
 // numbers are kept in memory.
+#include "filters/ByteBuffer.h"
 #include "filters/ExportFilter.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -59,12 +59,6 @@ private:
     int FontNumber(const TFontSpec& font);
     // The position in FTextFonts of the report font, registering it on first use.
     std::size_t TextFontIndex(const TFontSpec& font);
-    // Makes room for n more bytes of the content stream; returns where they go.
-    char* ContentRoom(std::size_t n) {
-        if (FContent.size() - FContentSize < n)
-            FContent.resize(std::max(FContent.size() * 2, FContentSize + n));
-        return FContent.data() + FContentSize;
-    }
     // Appends the lines of one text object, CR LF included, to the content stream.
     void AppendTextObject(const TReportItem& item, const TTextFont& font);
     void WriteFonts();
@@ -76,11 +70,7 @@ private:
     std::vector<int> FFontObjects;                       // parallel to FFontNames
     std::vector<TTextFont> FTextFonts;          // the report fonts seen so far
     std::vector<std::size_t> FTextFontsOfTexts; // of the page being written, in arrival order
-    // Its content stream: the first FContentSize bytes. The string's own size is the
-    // largest a page has needed, so the bytes of the pages after are written over
-    // without filling them in first.
-    std::string FContent;
-    std::size_t FContentSize = 0;
+    TByteBuffer FContent;  // its content stream
     std::string FConverted; // the Windows-1252 bytes of a text that needs escapes
     // The top of the text written last and the digits of its height on the page; none
     // at the start of a page.

@@ -11,5 +11,5 @@ public:
 
 protected:
     // The text, then a zero terminator.
-    void AppendStoredText(std::string& record, std::string_view text) const override;
+    char* PutStoredText(char* out, std::string_view text) const override;
 };

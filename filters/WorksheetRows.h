@@ -5,16 +5,11 @@
 #include <string>
 #include <string_view>
 
-// Appends the label bytes of a report text: each CR LF pair becomes one blank (a cell
-// holds one line), and the text is stored in Windows-1252.
-void AppendWorksheetLabelText(std::string& out, std::string_view text);
-
-// Appends n as Word16 gives it, without a string of its own: a worksheet has hundreds of
-// thousands of cells of several such fields each.
-inline void AppendWord16(std::string& out, unsigned n) {
-    const char bytes[] = {static_cast<char>(n % 256), static_cast<char>((n / 256) % 256)};
-    out.append(bytes, 2);
-}
+// The label bytes of a report text: each CR LF pair becomes one blank (a cell holds one
+// line), and the text is stored in Windows-1252. Most texts are ASCII without a line
+// break and so their own label bytes: they come back as they are; the bytes of others
+// are made in scratch.
+std::string_view WorksheetLabelText(std::string_view text, std::string& scratch);
 
 // "The report has more rows than a Lotus 123 File can hold (65536)."
 std::string TooManyRowsMessage(std::string_view formatName, std::int32_t rowCapacity);

@@ -1,5 +1,6 @@
 #include "XLSFilter.h"
 
+#include "filters/ByteBuffer.h"
 #include "filters/FilterHelpers.h"
 #include "filters/WorksheetRows.h"
 #include "platform/Cp1252.h"
@@ -162,22 +163,21 @@ void TXLSFilter::WriteBand(const TReportBand& band) {
     EnsureRowFits(BandCount, RowCapacity, DisplayName());
     const auto row = static_cast<unsigned>(BandCount);
     unsigned column = 0;
-    std::string& records = FRecords;
-    records.clear();
+    FRecords.Clear();
     for (const TReportItem* item : band) {
-        FText.clear();
-        AppendWorksheetLabelText(FText, item->Text);
-        const auto n = static_cast<unsigned>(FText.size());
-        records.append(LabelType);
-        AppendWord16(records, n + LabelOverhead);
-        AppendWord16(records, row);
-        AppendWord16(records, column);
-        AppendWord16(records, PageCellFormatIndex(*item));
-        AppendWord16(records, n);
-        records.append(FText);
+        const std::string_view text = WorksheetLabelText(item->Text, FText);
+        const auto n = static_cast<unsigned>(text.size());
+        char* out = FRecords.Room(LabelType.size() + 2 + LabelOverhead + n);
+        out = PutBytes(out, LabelType);
+        out = PutWord16(out, n + LabelOverhead);
+        out = PutWord16(out, row);
+        out = PutWord16(out, column);
+        out = PutWord16(out, PageCellFormatIndex(*item));
+        out = PutWord16(out, n);
+        FRecords.Keep(PutBytes(out, text));
         ++column;
     }
-    BufferText(records);
+    BufferText(FRecords.View());
 }
 
 void TXLSFilter::BeginPage() {

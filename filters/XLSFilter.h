@@ -4,6 +4,7 @@
 // The font and cell-format records must precede the cells, and they are complete only
 // once the last page is done, so the cells wait in Body and the whole file is written
 // at the end.
+#include "filters/ByteBuffer.h"
 #include "filters/ExportFilter.h"
 
 #include <cstdint>
@@ -54,6 +55,6 @@ private:
         unsigned Index;
     };
     std::vector<TPageCellFormat> FPageCellFormats; // of the page being written
-    std::string FText;    // the label bytes of the text being written, and
-    std::string FRecords; // the band's labels, kept for their capacity
+    std::string FText;    // the label bytes of a text that are not the text itself
+    TByteBuffer FRecords; // the band's labels
 };
