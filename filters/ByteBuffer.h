@@ -3,8 +3,10 @@
 // a long report has hundreds of thousands of texts, and a bounds check and a call for
 // every field of every record cost more than the bytes themselves.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstring>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -26,6 +28,29 @@ public:
 private:
     std::string FBytes;
     std::size_t FSize = 0;
+};
+
+// A few bytes, copied as one block of Capacity bytes: a copy of a size known in advance
+// is a few moves, where one of any size is a call.
+template <std::size_t Capacity> class TShortBytes {
+public:
+    static constexpr std::size_t Size = Capacity;
+
+    explicit TShortBytes(std::string_view bytes = {}) : FSize(bytes.size()) {
+        if (bytes.size() > Capacity)
+            throw std::length_error("too many bytes for TShortBytes");
+        std::memcpy(FBytes.data(), bytes.data(), bytes.size());
+    }
+    std::size_t size() const { return FSize; }
+    // The room at out must hold Capacity bytes; those past size() are left undefined.
+    char* PutInto(char* out) const {
+        std::memcpy(out, FBytes.data(), Capacity);
+        return out + FSize;
+    }
+
+private:
+    std::array<char, Capacity> FBytes{};
+    std::size_t FSize;
 };
 
 inline char* PutBytes(char* out, std::string_view bytes) {

@@ -123,6 +123,11 @@ char* WriteInt(char* out, int n) {
     return out + 2;
 }
 
+TShortBytes<12> IntDigits(int n) {
+    char digits[IntDigitsAtMost];
+    return TShortBytes<12>(std::string_view(digits, static_cast<std::size_t>(WriteInt(digits, n) - digits)));
+}
+
 } // namespace
 
 std::string BaseFontFor(const TFontSpec& font) {
@@ -178,18 +183,15 @@ std::size_t TPDFFilter::TextFontIndex(const TFontSpec& font) {
     for (size_t i = 0; i < FTextFonts.size(); ++i)
         if (FTextFonts[i].Font == font)
             return i;
-    TTextFont entry{font, FontNumber(font), {}, {}};
-    entry.Head = "BT\r\n";
-    if (font.Color != 0)
-        entry.Head.append(PdfRgb(font.Color)).append(" rg\r\n");
+    const int number = FontNumber(font);
+    const std::string colour = font.Color != 0 ? PdfRgb(font.Color) + " rg\r\n" : "";
     TLineBuilder head;
-    head << "/F" << entry.Number << " " << font.Size << " Tf\r\n" << font.Size + 2 << " TL\r\n";
-    entry.Head.append(head.View());
-    entry.Tail = ") Tj \r\n";
-    if (font.Color != 0)
-        entry.Tail.append(PdfRgb(clBlack)).append(" rg\r\n");
-    entry.Tail.append("ET\r\n");
-    FTextFonts.push_back(std::move(entry));
+    head << "BT\r\n"
+         << colour << "/F" << number << " " << font.Size << " Tf\r\n"
+         << font.Size + 2 << " TL\r\n";
+    const std::string tail =
+        ") Tj \r\n" + (font.Color != 0 ? PdfRgb(clBlack) + " rg\r\n" : "") + "ET\r\n";
+    FTextFonts.push_back({font, number, TShortBytes<80>(head.View()), TShortBytes<48>(tail)});
     return FTextFonts.size() - 1;
 }
 
@@ -217,7 +219,7 @@ void TPDFFilter::BeginPage() {
     TExportFilter::BeginPage();
     FPageWidth = ToPoints(PaperWidth);
     FPageHeight = ToPoints(PaperHeight);
-    FLastYSize = 0;
+    FLastY = TIntDigits();
     if (FPageCount % PagesPerNode == 0)
         FPageNodes.push_back({NextObject(), {}});
     ++FPageCount;
@@ -279,17 +281,21 @@ void TPDFFilter::WriteBand(const TReportBand& band) {
 }
 
 void TPDFFilter::AppendTextObject(const TReportItem& item, const TTextFont& font) {
-    const int x = ToPoints(item.TextLeft);
+    TEdgeDigits& x = FEdges[static_cast<std::uint32_t>(item.TextLeft) % FEdges.size()];
+    if (!x.Known || x.Edge != item.TextLeft) {
+        x.Edge = item.TextLeft;
+        x.Known = true;
+        x.Digits = IntDigits(ToPoints(item.TextLeft));
+    }
     // The top of the text, not its baseline, decides the height on the page. The texts of
     // a row share their top, and so the digits of their height.
-    if (FLastYSize == 0 || item.Top != FLastTop) {
+    if (FLastY.size() == 0 || item.Top != FLastTop) {
         FLastTop = item.Top;
-        const int y = FPageHeight - ToPoints(item.Top) + 2;
-        FLastYSize = static_cast<std::size_t>(WriteInt(FLastY, y) - FLastY);
+        FLastY = IntDigits(FPageHeight - ToPoints(item.Top) + 2);
     }
     constexpr std::string_view position = " Td (";
-    const std::size_t fixed = font.Head.size() + IntDigitsAtMost + 1 + FLastYSize +
-                              position.size() + font.Tail.size();
+    const std::size_t fixed =
+        font.Head.Size + x.Digits.Size + 1 + FLastY.Size + position.size() + font.Tail.Size;
     std::string_view text = item.Text;
     const bool plain = IsPlainLiteral(text);
     if (!plain) {
@@ -298,13 +304,13 @@ void TPDFFilter::AppendTextObject(const TReportItem& item, const TTextFont& font
         text = FConverted;
     }
     char* out = FContent.Room(fixed + (plain ? text.size() : LiteralBytesAtMost(text.size())));
-    out = PutBytes(out, font.Head);
-    out = WriteInt(out, x);
+    out = font.Head.PutInto(out);
+    out = x.Digits.PutInto(out);
     *out++ = ' ';
-    out = PutBytes(out, std::string_view(FLastY, FLastYSize));
+    out = FLastY.PutInto(out);
     out = PutBytes(out, position);
     out = plain ? PutBytes(out, text) : WriteLiteral(out, text);
-    out = PutBytes(out, font.Tail);
+    out = font.Tail.PutInto(out);
     FContent.Keep(out);
 }
 

@@ -7,6 +7,7 @@
 #include "filters/ByteBuffer.h"
 #include "filters/ExportFilter.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -42,12 +43,22 @@ private:
         int Object;
         std::vector<int> Pages;
     };
-    // A report font met so far, with the parts of a text object that depend on it alone.
+    // A report font met so far, with the parts of a text object that depend on it alone:
+    // the head from BT to the text position (at most 72 bytes: a colour and three ints),
+    // the tail from the end of the string operand to ET (at most 33).
     struct TTextFont {
         TFontSpec Font;
         int Number; // of its base font's resource
-        std::string Head; // from BT to the text position's operator
-        std::string Tail; // from the end of the string operand to ET
+        TShortBytes<80> Head;
+        TShortBytes<48> Tail;
+    };
+    // The digits of an int.
+    using TIntDigits = TShortBytes<12>;
+    // The digits of a text's left edge in points.
+    struct TEdgeDigits {
+        std::int32_t Edge = 0;
+        bool Known = false;
+        TIntDigits Digits;
     };
 
     // Writes lines that end in CR LF already, counted like WriteText's.
@@ -72,11 +83,13 @@ private:
     std::vector<std::size_t> FTextFontsOfTexts; // of the page being written, in arrival order
     TByteBuffer FContent;  // its content stream
     std::string FConverted; // the Windows-1252 bytes of a text that needs escapes
+    // The texts of a page stand in a few columns: the digits of left edges are
+    // remembered, each edge in the slot its value picks.
+    std::array<TEdgeDigits, 16> FEdges;
     // The top of the text written last and the digits of its height on the page; none
     // at the start of a page.
     std::int32_t FLastTop = 0;
-    char FLastY[12] = {};
-    std::size_t FLastYSize = 0;
+    TIntDigits FLastY;
     std::vector<TXrefEntry> FXref;
     int FNextObject = 4;
     std::int64_t FOffset = 0;
