@@ -64,12 +64,15 @@ constexpr std::array<bool, 256> IsPlainLiteralByte = [] {
     return table;
 }();
 
-// Whether the text goes into a literal string as it is, as most texts do.
-bool IsPlainLiteral(std::string_view text) {
-    for (const char c : text)
-        if (!IsPlainLiteralByte[static_cast<unsigned char>(c)])
-            return false;
-    return true;
+// Copies the text to out and tells whether it goes into a literal string as it is, as
+// most texts do; checking and copying in one pass costs less than either apart.
+bool PutIfPlainLiteral(char*& out, std::string_view text) {
+    bool plain = true;
+    for (const char c : text) {
+        *out++ = c;
+        plain &= IsPlainLiteralByte[static_cast<unsigned char>(c)];
+    }
+    return plain;
 }
 
 // Writes the Windows-1252 bytes of a text as the operand of Tj, escaped as EscapeLiteral
@@ -296,22 +299,31 @@ void TPDFFilter::AppendTextObject(const TReportItem& item, const TTextFont& font
     constexpr std::string_view position = " Td (";
     const std::size_t fixed =
         font.Head.Size + x.Digits.Size + 1 + FLastY.Size + position.size() + font.Tail.Size;
-    std::string_view text = item.Text;
-    const bool plain = IsPlainLiteral(text);
-    if (!plain) {
-        FConverted.clear();
-        AppendCp1252(FConverted, text);
-        text = FConverted;
-    }
-    char* out = FContent.Room(fixed + (plain ? text.size() : LiteralBytesAtMost(text.size())));
+    char* out = FContent.Room(fixed + LiteralBytesAtMost(item.Text.size()));
     out = font.Head.PutInto(out);
     out = x.Digits.PutInto(out);
     *out++ = ' ';
     out = FLastY.PutInto(out);
     out = PutBytes(out, position);
-    out = plain ? PutBytes(out, text) : WriteLiteral(out, text);
+    char* const literal = out;
+    if (!PutIfPlainLiteral(out, item.Text))
+        out = PutBytes(literal, LiteralFor(item.Text));
     out = font.Tail.PutInto(out);
     FContent.Keep(out);
+}
+
+const std::string& TPDFFilter::LiteralFor(const std::string& text) {
+    // Such a text (a name with an accent, say) mostly stands in the rows before and after
+    // too.
+    if (text != FLiteralText) {
+        FLiteralText = text;
+        FConverted.clear();
+        AppendCp1252(FConverted, text);
+        FLiteral.resize(LiteralBytesAtMost(FConverted.size()));
+        FLiteral.resize(
+            static_cast<std::size_t>(WriteLiteral(FLiteral.data(), FConverted) - FLiteral.data()));
+    }
+    return FLiteral;
 }
 
 void TPDFFilter::EndPage() {

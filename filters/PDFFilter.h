@@ -72,6 +72,8 @@ private:
     std::size_t TextFontIndex(const TFontSpec& font);
     // Appends the lines of one text object, CR LF included, to the content stream.
     void AppendTextObject(const TReportItem& item, const TTextFont& font);
+    // The operand of Tj for a text that needs conversion or escapes.
+    const std::string& LiteralFor(const std::string& text);
     void WriteFonts();
     void WriteInformation();
     void WritePageTree();
@@ -82,7 +84,11 @@ private:
     std::vector<TTextFont> FTextFonts;          // the report fonts seen so far
     std::vector<std::size_t> FTextFontsOfTexts; // of the page being written, in arrival order
     TByteBuffer FContent;  // its content stream
-    std::string FConverted; // the Windows-1252 bytes of a text that needs escapes
+    // The last text that did not go into a literal as it is, its Windows-1252 bytes and
+    // its literal.
+    std::string FLiteralText;
+    std::string FConverted;
+    std::string FLiteral;
     // The texts of a page stand in a few columns: the digits of left edges are
     // remembered, each edge in the slot its value picks.
     std::array<TEdgeDigits, 16> FEdges;

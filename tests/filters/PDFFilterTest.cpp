@@ -191,6 +191,28 @@ struct TCommaDecimal : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }
 };
 
+// A text that needs escapes is converted once for a run of rows showing it; each row
+// must still show its own text, at its own place.
+TEST_F(PDFFilterTest, RepeatedEscapedTextsEachShowTheirOwnText) {
+    const std::string pdf = Export({{
+        {200, 100, "Garc\xC3\xAD" "a"},
+        {200, 200, "Garc\xC3\xAD" "a"},
+        {200, 300, "(x)"},
+        {200, 400, "Garc\xC3\xAD" "a"},
+        {200, 500, "plain"},
+        {200, 600, "(x)"},
+    }});
+    const std::string expected[] = {"(Garc\xED" "a)", "(Garc\xED" "a)", "(\\(x\\))",
+                                    "(Garc\xED" "a)", "(plain)",          "(\\(x\\))"};
+    size_t at = 0;
+    for (const std::string& text : expected) {
+        at = pdf.find(" Td " + text + " Tj \r\n", at);
+        ASSERT_NE(at, std::string::npos) << text;
+        ++at;
+    }
+    EXPECT_EQ(Count(pdf, " Td "), 6);
+}
+
 TEST_F(PDFFilterTest, OnlyColouredTextsCarryColourOperators) {
     const std::locale previous = std::locale::global(std::locale(std::locale(), new TCommaDecimal));
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8"); // takes effect where that locale is installed
