@@ -65,6 +65,8 @@ void TExportFilter::BeginExport(int paperWidth, int paperHeight, const TFontSpec
     PaperHeight = ToMicrometres(paperHeight);
     FBodySpill.reset();
     OpenOutput();
+    for (size_t alignment = 0; alignment < FMeasuredAlignments.size(); ++alignment)
+        FMeasuredAlignments[alignment] = NeedsMeasures(static_cast<std::uint8_t>(alignment));
 }
 
 void TExportFilter::ClosePage() {
@@ -106,7 +108,7 @@ void TExportFilter::PlaceText(double x, double y, const TFontSpec& font, TColor 
     item.BackgroundColor = backgroundColor;
     item.Alignment = static_cast<std::uint8_t>(alignment);
     item.Sequence = ItemSequence;
-    if (NeedsMeasures(item.Alignment)) {
+    if (FMeasuredAlignments[item.Alignment]) {
         MeasureItem(item);
     } else {
         item.Width = item.Height = 0;

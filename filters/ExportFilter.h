@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -41,7 +42,7 @@ protected:
     // Whether the format uses the measured size of a text of this alignment (Width,
     // Height and the TextLeft that alignment derives from them). Measuring is the dearest
     // part of taking a text in; a text not measured keeps Width and Height 0 and TextLeft
-    // at Left.
+    // at Left. Asked for every alignment when the export begins.
     virtual bool NeedsMeasures(std::uint8_t) const { return true; }
     void BufferText(std::string_view s);
     // Writes the bytes BufferText collected, in order and as they are, to Output.
@@ -86,6 +87,8 @@ private:
     std::size_t FItemCount = 0;
     double FLastY = 0;          // the height of the text placed last, and
     std::int32_t FLastTop = 0;  // the same in micrometres
+    // NeedsMeasures for every alignment, asked once an export: every text would ask.
+    std::array<bool, 256> FMeasuredAlignments{};
     std::vector<TOrderEntry> FOrder; // the page's items being sorted into rows
     TReportBand FPage;               // the page's items in the order they are written
     TReportBand FBand;               // the band being written, kept for its capacity
