@@ -5,9 +5,9 @@
 #include "filters/ReportItem.h"
 #include "reportengine/ReportExportFilter.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdio>
-#include <array>
 #include <memory>
 #include <vector>
 
@@ -85,8 +85,8 @@ private:
     // thousands.
     std::vector<TReportItem> FItems;
     std::size_t FItemCount = 0;
-    double FLastY = 0;          // the height of the text placed last, and
-    std::int32_t FLastTop = 0;  // the same in micrometres
+    double FLastY = 0;         // the height of the text placed last, and
+    std::int32_t FLastTop = 0; // the same in micrometres
     // NeedsMeasures for every alignment, asked once an export: every text would ask.
     std::array<bool, 256> FMeasuredAlignments{};
     std::vector<TOrderEntry> FOrder; // the page's items being sorted into rows

@@ -28,6 +28,6 @@ protected:
 
 private:
     std::uint16_t FVersionWord;
-    std::string FText;     // the label bytes of a text that are not the text itself
-    TByteBuffer FRecords;  // the band's labels
+    std::string FText;    // the label bytes of a text that are not the text itself
+    TByteBuffer FRecords; // the band's labels
 };

@@ -128,7 +128,8 @@ char* WriteInt(char* out, int n) {
 
 TShortBytes<12> IntDigits(int n) {
     char digits[IntDigitsAtMost];
-    return TShortBytes<12>(std::string_view(digits, static_cast<std::size_t>(WriteInt(digits, n) - digits)));
+    return TShortBytes<12>(
+        std::string_view(digits, static_cast<std::size_t>(WriteInt(digits, n) - digits)));
 }
 
 } // namespace
@@ -248,8 +249,7 @@ void TPDFFilter::WriteBand(const TReportBand& band) {
     textFonts.clear();
     const TFontSpec* previous = nullptr;
     for (const TReportItem* item : band) {
-        textFonts.push_back(item->Font == previous ? textFonts.back()
-                                                   : TextFontIndex(*item->Font));
+        textFonts.push_back(item->Font == previous ? textFonts.back() : TextFontIndex(*item->Font));
         previous = item->Font;
     }
 
@@ -410,8 +410,8 @@ void TPDFFilter::WriteCrossReferenceAndTrailer() {
     for (const TXrefEntry& entry : FXref) {
         // The offset in ten digits, zeros in front.
         char digits[24];
-        const auto length =
-            static_cast<std::size_t>(std::to_chars(digits, std::end(digits), entry.Offset).ptr - digits);
+        const auto length = static_cast<std::size_t>(
+            std::to_chars(digits, std::end(digits), entry.Offset).ptr - digits);
         if (length < 10)
             entries.append(10 - length, '0');
         entries.append(digits, length).append(" 00000 n\r\n");

@@ -79,11 +79,11 @@ private:
     void WritePageTree();
     void WriteCrossReferenceAndTrailer();
 
-    std::vector<std::string> FFontNames;                 // position = resource number
-    std::vector<int> FFontObjects;                       // parallel to FFontNames
+    std::vector<std::string> FFontNames;        // position = resource number
+    std::vector<int> FFontObjects;              // parallel to FFontNames
     std::vector<TTextFont> FTextFonts;          // the report fonts seen so far
     std::vector<std::size_t> FTextFontsOfTexts; // of the page being written, in arrival order
-    TByteBuffer FContent;  // its content stream
+    TByteBuffer FContent;                       // its content stream
     // The last text that did not go into a literal as it is, its Windows-1252 bytes and
     // its literal.
     std::string FLiteralText;

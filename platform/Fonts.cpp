@@ -136,9 +136,9 @@ struct TQtTextMeasurer::TFontMeasures {
         if (FSeams[at] < 0) {
             const QFontMetricsF exact(QtFont);
             const char pair[] = {before, number};
-            FSeams[at] = exact.horizontalAdvance(QString::fromLatin1(pair, 2)) ==
-                         exact.horizontalAdvance(QString::fromLatin1(&before, 1)) +
-                             NumberAdvance(number);
+            FSeams[at] =
+                exact.horizontalAdvance(QString::fromLatin1(pair, 2)) ==
+                exact.horizontalAdvance(QString::fromLatin1(&before, 1)) + NumberAdvance(number);
         }
         return FSeams[at] != 0;
     }

@@ -1,6 +1,6 @@
 #include "filters/ExportFilter.h"
-#include "filters/OutputFile.h"
 #include "filters/ExportError.h"
+#include "filters/OutputFile.h"
 #include "filters/RTFFilter.h"
 #include "filters/Units.h"
 #include "filters/XLSFilter.h"

@@ -194,16 +194,19 @@ struct TCommaDecimal : std::numpunct<char> {
 // A text that needs escapes is converted once for a run of rows showing it; each row
 // must still show its own text, at its own place.
 TEST_F(PDFFilterTest, RepeatedEscapedTextsEachShowTheirOwnText) {
+    // The accented letter is one byte in Windows-1252.
+    const std::string garcia = std::string("Garc\xC3\xAD") + "a";
+    const std::string garciaLiteral = std::string("(Garc\xED") + "a)";
     const std::string pdf = Export({{
-        {200, 100, "Garc\xC3\xAD" "a"},
-        {200, 200, "Garc\xC3\xAD" "a"},
+        {200, 100, garcia},
+        {200, 200, garcia},
         {200, 300, "(x)"},
-        {200, 400, "Garc\xC3\xAD" "a"},
+        {200, 400, garcia},
         {200, 500, "plain"},
         {200, 600, "(x)"},
     }});
-    const std::string expected[] = {"(Garc\xED" "a)", "(Garc\xED" "a)", "(\\(x\\))",
-                                    "(Garc\xED" "a)", "(plain)",          "(\\(x\\))"};
+    const std::string expected[] = {garciaLiteral, garciaLiteral, "(\\(x\\))",
+                                    garciaLiteral, "(plain)",     "(\\(x\\))"};
     size_t at = 0;
     for (const std::string& text : expected) {
         at = pdf.find(" Td " + text + " Tj \r\n", at);
@@ -308,9 +311,9 @@ TEST_F(PDFFilterTest, PositionsOfEveryMagnitudeAreWrittenInDecimal) {
     // Left edges from below zero (a right-aligned text at the page's left edge) to five
     // digits, and heights from the top of the page to below its bottom.
     const std::vector<TText> texts = {
-        {0, 0, "a", nullptr, 1}, {0, 0, "b"},      {10, 100, "c"},   {40, 200, "d"},
-        {300, 300, "e"},         {400, 400, "f"},  {3500, 500, "g"}, {3600, 600, "h"},
-        {40000, 3500, "i"},
+        {0, 0, "a", nullptr, 1}, {0, 0, "b"},      {10, 100, "c"},
+        {40, 200, "d"},          {300, 300, "e"},  {400, 400, "f"},
+        {3500, 500, "g"},        {3600, 600, "h"}, {40000, 3500, "i"},
     };
     const std::string pdf = Export({texts});
     const int pageHeight = ToPoints(ToMicrometres(2970));
