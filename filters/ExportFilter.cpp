@@ -65,10 +65,12 @@ void TExportFilter::BeginExport(int paperWidth, int paperHeight, const TFontSpec
     PaperHeight = ToMicrometres(paperHeight);
     FBodySpill.reset();
     OpenOutput();
+    for (size_t alignment = 0; alignment < FMeasuredAlignments.size(); ++alignment)
+        FMeasuredAlignments[alignment] = NeedsMeasures(static_cast<std::uint8_t>(alignment));
 }
 
 void TExportFilter::ClosePage() {
-    if (Items)
+    if (FItemCount > 0)
         FlushPage();
 }
 
@@ -77,42 +79,41 @@ void TExportFilter::EndExport() {
     Body.clear();
     Body.shrink_to_fit();
     FBodySpill.reset();
-    FSpareItems.clear();
+    FItems.clear();
+    FItems.shrink_to_fit();
+    FItemCount = 0;
     FActive = false;
 }
 
 void TExportFilter::OpenPage() {
-    Items.emplace();
+    FItemCount = 0;
 }
 
 void TExportFilter::PlaceText(double x, double y, const TFontSpec& font, TColor backgroundColor,
                               int alignment, const std::string& text) {
     ++ItemSequence;
-    // The items of the pages before serve again: a long report has hundreds of thousands.
-    std::unique_ptr<TReportItem> item;
-    if (FSpareItems.empty()) {
-        item = std::make_unique<TReportItem>();
-    } else {
-        item = std::move(FSpareItems.back());
-        FSpareItems.pop_back();
-        item->Row = 0;
+    if (FItemCount == FItems.size())
+        FItems.emplace_back();
+    TReportItem& item = FItems[FItemCount++];
+    item.Row = 0;
+    // The texts of a row arrive one after the other, at the same height.
+    if (y != FLastY) {
+        FLastY = y;
+        FLastTop = ToMicrometres(y);
     }
-    item->Top = ToMicrometres(y);
-    item->Left = ToMicrometres(x);
-    item->Text.assign(text);
-    item->Font = &font;
-    item->BackgroundColor = backgroundColor;
-    item->Alignment = static_cast<std::uint8_t>(alignment);
-    item->Sequence = ItemSequence;
-    if (NeedsMeasures(item->Alignment)) {
-        MeasureItem(*item);
+    item.Top = FLastTop;
+    item.Left = ToMicrometres(x);
+    item.Text.assign(text);
+    item.Font = &font;
+    item.BackgroundColor = backgroundColor;
+    item.Alignment = static_cast<std::uint8_t>(alignment);
+    item.Sequence = ItemSequence;
+    if (FMeasuredAlignments[item.Alignment]) {
+        MeasureItem(item);
     } else {
-        item->Width = item->Height = 0;
-        item->TextLeft = item->Left;
+        item.Width = item.Height = 0;
+        item.TextLeft = item.Left;
     }
-    if (!Items)
-        Items.emplace();
-    Items->push_back(std::move(item));
 }
 
 void TExportFilter::WriteText(std::string_view s) {
@@ -169,7 +170,7 @@ void TExportFilter::BeginPage() {
 void TExportFilter::OpenOutput() {
     BandCount = 0;
     PageNumber = 0;
-    Items.reset();
+    FItemCount = 0;
     Output = std::make_unique<TOutputFile>(FFileName);
 }
 
@@ -178,43 +179,64 @@ void TExportFilter::CloseOutput() {
         Output->Close();
 }
 
+namespace {
+// Sort keys of two numbers, the first deciding: the second, moved into the unsigned
+// range, fills the low half.
+std::int64_t PairKey(std::int32_t first, std::int32_t second) {
+    return static_cast<std::int64_t>(first) * (std::int64_t{1} << 32) +
+           (static_cast<std::uint32_t>(second) ^ 0x80000000u);
+}
+} // namespace
+
 void TExportFilter::GroupRows() {
-    auto& items = *Items;
-    // The sort keys are the eight-digit Top and Left; comparing the numbers gives the
-    // same order as comparing the keys' text.
-    StableSortNearlySorted(items, [](const auto& a, const auto& b) {
-        return a->Top != b->Top ? a->Top < b->Top : a->Left < b->Left;
-    });
+    auto& order = FOrder;
+    order.clear();
+    for (size_t i = 0; i < FItemCount; ++i)
+        order.push_back({PairKey(FItems[i].Top, FItems[i].Left), &FItems[i]});
+    const auto less = [](const TOrderEntry& a, const TOrderEntry& b) { return a.Key < b.Key; };
+    StableSortNearlySorted(order, less);
     std::int32_t row = 0;
-    for (size_t i = 0; i < items.size(); ++row) {
-        const std::int32_t limit = items[i]->Top + RowTolerance;
-        while (i < items.size() && items[i]->Top < limit)
-            items[i++]->Row = row;
+    for (size_t i = 0; i < order.size(); ++row) {
+        const std::int32_t limit = order[i].Item->Top + RowTolerance;
+        for (; i < order.size() && order[i].Item->Top < limit; ++i) {
+            order[i].Item->Row = row;
+            order[i].Key = PairKey(row, order[i].Item->Left);
+        }
     }
-    StableSortNearlySorted(items, [](const auto& a, const auto& b) {
-        return a->Row != b->Row ? a->Row < b->Row : a->Left < b->Left;
-    });
+    StableSortNearlySorted(order, less);
+    FPage.clear();
+    for (const TOrderEntry& entry : order)
+        FPage.push_back(entry.Item);
 }
 
 void TExportFilter::FlushPage() {
-    GroupRows();
-    auto& items = *Items;
-    if (items.empty()) {
-        Items.reset();
-        return;
+    if (ArrivalOrder) {
+        FPage.clear();
+        for (size_t i = 0; i < FItemCount; ++i)
+            FPage.push_back(&FItems[i]);
+    } else {
+        GroupRows();
     }
     BeginPage();
-    for (size_t i = 0; i < items.size();) {
+    if (ArrivalOrder || !GroupByRows) {
         BeginBand();
-        TReportBand band;
-        const std::int32_t row = items[i]->Row;
-        while (i < items.size() && (!GroupByRows || items[i]->Row == row))
-            band.push_back(items[i++].get());
-        WriteBand(band);
+        WriteBand(FPage);
         EndBand();
+    } else {
+        WriteBands();
     }
     EndPage();
-    for (auto& item : items)
-        FSpareItems.push_back(std::move(item));
-    Items.reset();
+    FItemCount = 0;
+}
+
+void TExportFilter::WriteBands() {
+    for (size_t i = 0; i < FPage.size();) {
+        BeginBand();
+        FBand.clear();
+        const std::int32_t row = FPage[i]->Row;
+        for (; i < FPage.size() && FPage[i]->Row == row; ++i)
+            FBand.push_back(FPage[i]);
+        WriteBand(FBand);
+        EndBand();
+    }
 }

@@ -5,10 +5,10 @@
 #include "filters/ReportItem.h"
 #include "reportengine/ReportExportFilter.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class TExportFilter : public TReportExportFilter {
@@ -42,7 +42,7 @@ protected:
     // Whether the format uses the measured size of a text of this alignment (Width,
     // Height and the TextLeft that alignment derives from them). Measuring is the dearest
     // part of taking a text in; a text not measured keeps Width and Height 0 and TextLeft
-    // at Left.
+    // at Left. Asked for every alignment when the export begins.
     virtual bool NeedsMeasures(std::uint8_t) const { return true; }
     void BufferText(std::string_view s);
     // Writes the bytes BufferText collected, in order and as they are, to Output.
@@ -53,25 +53,45 @@ protected:
     std::int32_t ItemSequence = 0;
     std::int32_t PaperWidth = 0;
     std::int32_t PaperHeight = 0;
-    // The current page's items; none before the first OpenPage and after a flush.
-    std::optional<std::vector<std::unique_ptr<TReportItem>>> Items;
     std::unique_ptr<TOutputFile> Output;
     bool GroupByRows = true;
+    // Whether a page goes to WriteBand as one band in the order its texts arrived, not
+    // sorted into rows: for formats that paint every text where it lies, later texts over
+    // earlier ones, and so need no rows.
+    bool ArrivalOrder = false;
     // The latest bytes BufferText collected; once they reach BodyMemoryLimit they move on
     // to a temporary file, so a long export holds no more than that in memory.
     std::string Body;
     std::size_t BodyMemoryLimit = 1 << 20;
 
 private:
+    // A page item with the key it is sorted by.
+    struct TOrderEntry {
+        std::int64_t Key;
+        TReportItem* Item;
+    };
+
     void GroupRows();
     void FlushPage();
+    void WriteBands();
     void SpillBody();
 
     struct TCloseFile {
         void operator()(std::FILE* file) const { std::fclose(file); }
     };
-    std::unique_ptr<std::FILE, TCloseFile> FBodySpill;     // the earlier bytes of the body
-    std::vector<std::unique_ptr<TReportItem>> FSpareItems; // of pages already written
+    std::unique_ptr<std::FILE, TCloseFile> FBodySpill; // the earlier bytes of the body
+    // The current page's items are the first FItemCount; the items of the pages before
+    // serve again (with their texts' capacity), as a long report has hundreds of
+    // thousands.
+    std::vector<TReportItem> FItems;
+    std::size_t FItemCount = 0;
+    double FLastY = 0;         // the height of the text placed last, and
+    std::int32_t FLastTop = 0; // the same in micrometres
+    // NeedsMeasures for every alignment, asked once an export: every text would ask.
+    std::array<bool, 256> FMeasuredAlignments{};
+    std::vector<TOrderEntry> FOrder; // the page's items being sorted into rows
+    TReportBand FPage;               // the page's items in the order they are written
+    TReportBand FBand;               // the band being written, kept for its capacity
 };
 
 // Width, height and aligned left edge of an item from its font and its whole text as

@@ -1,5 +1,6 @@
 #include "LotusWorksheetFilter.h"
 
+#include "filters/ByteBuffer.h"
 #include "filters/FilterHelpers.h"
 #include "filters/WorksheetRows.h"
 
@@ -34,19 +35,21 @@ void TLotusWorksheetFilter::CloseOutput() {
 void TLotusWorksheetFilter::WriteBand(const TReportBand& band) {
     TExportFilter::WriteBand(band);
     EnsureRowFits(BandCount, RowCapacity, DisplayName());
-    const std::string row = Word16(static_cast<unsigned>(BandCount));
+    const auto row = static_cast<unsigned>(BandCount);
     unsigned column = 0;
-    std::string& record = FRecord;
+    FRecords.Clear();
     for (const TReportItem* item : band) {
-        const std::string text = WorksheetLabelText(item->Text);
-        record.assign(LabelType)
-            .append(Word16(static_cast<unsigned>(text.size()) + LabelOverhead))
-            .append(1, LabelFormat)
-            .append(Word16(column))
-            .append(row)
-            .append(1, LeftAlignedPrefix)
-            .append(StoredText(text));
-        WriteText(record);
+        const std::string_view text = WorksheetLabelText(item->Text, FText);
+        const auto size = static_cast<unsigned>(text.size()) + LabelOverhead;
+        char* out = FRecords.Room(LabelType.size() + 2 + size);
+        out = PutBytes(out, LabelType);
+        out = PutWord16(out, size);
+        *out++ = LabelFormat;
+        out = PutWord16(out, column);
+        out = PutWord16(out, row);
+        *out++ = LeftAlignedPrefix;
+        FRecords.Keep(PutStoredText(out, text));
         ++column;
     }
+    WriteText(FRecords.View());
 }

@@ -3,6 +3,7 @@
 // row of every page becomes one worksheet row of left-aligned labels, written straight
 // to the file as the rows are flushed. The members of the family differ only in the
 // version word of the first record and in how a label stores its text.
+#include "filters/ByteBuffer.h"
 #include "filters/ExportFilter.h"
 
 #include <cstdint>
@@ -21,10 +22,12 @@ protected:
     // Cells take the texts without their sizes.
     bool NeedsMeasures(std::uint8_t) const override { return false; }
 
-    // The label's text field after the prefix, for label bytes of the prepared text.
-    virtual std::string StoredText(const std::string& text) const = 0;
+    // Writes the label's text field after the prefix, for the label bytes of the
+    // prepared text: text.size() + 1 bytes; returns where it ends.
+    virtual char* PutStoredText(char* out, std::string_view text) const = 0;
 
 private:
     std::uint16_t FVersionWord;
-    std::string FRecord; // the label being written, kept for its capacity
+    std::string FText;    // the label bytes of a text that are not the text itself
+    TByteBuffer FRecords; // the band's labels
 };

@@ -9,12 +9,28 @@ TOutputFile::TOutputFile(const std::string& fileName) : FFileName(fileName) {
     FFile = std::fopen(fileName.c_str(), "wb");
     if (!FFile)
         throw EExportError("Cannot create file \"" + fileName + "\". " + std::strerror(errno));
-    std::setvbuf(FFile, nullptr, _IOFBF, 1 << 16);
+    std::setvbuf(FFile, nullptr, _IONBF, 0);
+    FBuffer.reserve(BufferCapacity);
 }
 
 TOutputFile::~TOutputFile() {
-    if (FFile)
+    // Left open by a failure: what was accepted goes out as far as it can.
+    if (FFile) {
+        PutOut(FFile, FBuffer);
         std::fclose(FFile);
+    }
+}
+
+bool TOutputFile::PutOut(std::FILE* file, std::string_view bytes) {
+    // The file belongs to this object and its one thread: no stream lock.
+    return fwrite_unlocked(bytes.data(), 1, bytes.size(), file) == bytes.size();
+}
+
+void TOutputFile::Flush() {
+    const bool written = PutOut(FFile, FBuffer);
+    FBuffer.clear();
+    if (!written)
+        Fail("Unable to write to file");
 }
 
 void TOutputFile::Fail(const char* what) {
@@ -27,9 +43,16 @@ void TOutputFile::Write(std::string_view bytes) {
         return;
     if (!FFile)
         throw EExportError("Cannot write to closed file \"" + FFileName + "\".");
-    // The file belongs to this object and its one thread: no stream lock on every write.
-    if (fwrite_unlocked(bytes.data(), 1, bytes.size(), FFile) != bytes.size())
-        Fail("Unable to write to file");
+    // Large pieces go to the file as they are, copied no more than once.
+    if (bytes.size() >= DirectWriteSize) {
+        Flush();
+        if (!PutOut(FFile, bytes))
+            Fail("Unable to write to file");
+    } else {
+        if (FBuffer.size() + bytes.size() > BufferCapacity)
+            Flush();
+        FBuffer.append(bytes);
+    }
     FPosition += static_cast<long long>(bytes.size());
 }
 
@@ -38,8 +61,9 @@ void TOutputFile::Close() {
         return;
     std::FILE* file = FFile;
     FFile = nullptr;
-    const bool flushed = std::fflush(file) == 0;
+    const bool flushed = PutOut(file, FBuffer) && std::fflush(file) == 0;
     const int flushError = errno;
+    FBuffer.clear();
     const bool closed = std::fclose(file) == 0;
     if (!flushed) {
         errno = flushError;

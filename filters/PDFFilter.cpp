@@ -7,9 +7,11 @@
 #include "platform/Cp1252.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace {
 
@@ -53,26 +55,81 @@ std::string EscapeLiteral(std::string_view text) {
     return ReplaceAll(ReplaceAll(ReplaceAll(text, "\\", "\\\\"), "(", "\\("), ")", "\\)");
 }
 
-// Appends the text of an item as the operand of Tj, escaped as EscapeLiteral does; each
-// line break starts a new text line (T*), so a multi-line text keeps its lines.
-void AppendShowTextOperand(std::string& out, const std::string& utf8) {
-    // Most texts are plain ASCII that needs neither conversion nor escapes.
-    if (std::all_of(utf8.begin(), utf8.end(), [](char c) {
-            return c >= ' ' && c <= '~' && c != '\\' && c != '(' && c != ')';
-        })) {
-        out.append(utf8);
-        return;
+// The bytes that go into a literal string as they are: printable ASCII without the
+// delimiters and the escape character.
+constexpr std::array<bool, 256> IsPlainLiteralByte = [] {
+    std::array<bool, 256> table{};
+    for (int c = ' '; c <= '~'; ++c)
+        table[static_cast<std::size_t>(c)] = c != '\\' && c != '(' && c != ')';
+    return table;
+}();
+
+// Copies the text to out and tells whether it goes into a literal string as it is, as
+// most texts do; checking and copying in one pass costs less than either apart.
+bool PutIfPlainLiteral(char*& out, std::string_view text) {
+    bool plain = true;
+    for (const char c : text) {
+        *out++ = c;
+        plain &= IsPlainLiteralByte[static_cast<unsigned char>(c)];
     }
-    for (const char c : ToCp1252(utf8)) {
+    return plain;
+}
+
+// Writes the Windows-1252 bytes of a text as the operand of Tj, escaped as EscapeLiteral
+// does; each line break starts a new text line (T*), so a multi-line text keeps its
+// lines. The room at out must hold LiteralBytesAtMost(cp1252.size()) bytes.
+constexpr std::string_view NextTextLine = ") Tj T* (";
+constexpr std::size_t LiteralBytesAtMost(std::size_t cp1252Size) {
+    return cp1252Size * NextTextLine.size();
+}
+char* WriteLiteral(char* out, std::string_view cp1252) {
+    for (const char c : cp1252) {
         if (c == '\\' || c == '(' || c == ')') {
-            out += '\\';
-            out += c;
+            *out++ = '\\';
+            *out++ = c;
         } else if (c == '\r') {
-            out += ") Tj T* (";
+            out = std::copy(NextTextLine.begin(), NextTextLine.end(), out);
         } else if (c != '\n') {
-            out += c;
+            *out++ = c;
         }
     }
+    return out;
+}
+
+// A decimal int, sign included, is at most this long.
+constexpr std::size_t IntDigitsAtMost = 11;
+
+// "00" to "99".
+constexpr std::array<char, 200> DigitPairs = [] {
+    std::array<char, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
+        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
+    }
+    return pairs;
+}();
+
+// Writes n in decimal. Positions on a page are below 1000 points, and written from a
+// table of digit pairs they cost a third of what std::to_chars takes for them.
+char* WriteInt(char* out, int n) {
+    if (n < 0 || n >= 1000)
+        return std::to_chars(out, out + IntDigitsAtMost, n).ptr;
+    if (n < 10) {
+        *out = static_cast<char>('0' + n);
+        return out + 1;
+    }
+    if (n >= 100) {
+        *out++ = static_cast<char>('0' + n / 100);
+        n %= 100;
+    }
+    std::memcpy(out, &DigitPairs[static_cast<std::size_t>(2 * n)], 2);
+    return out + 2;
+}
+
+TShortBytes<12> IntDigits(int n) {
+    char digits[IntDigitsAtMost];
+    return TShortBytes<12>(
+        std::string_view(digits, static_cast<std::size_t>(WriteInt(digits, n) - digits)));
 }
 
 } // namespace
@@ -96,11 +153,8 @@ std::string PdfRgb(TColor color) {
 }
 
 void TPDFFilter::WriteText(std::string_view s) {
-    std::string line;
-    line.reserve(s.size() + 2);
-    line.append(s);
-    line.append("\r\n");
-    WriteLines(line);
+    WriteLines(s);
+    WriteLines("\r\n");
 }
 
 void TPDFFilter::WriteLines(std::string_view lines) {
@@ -114,10 +168,6 @@ void TPDFFilter::Record(int object) {
 }
 
 int TPDFFilter::FontNumber(const TFontSpec& font) {
-    // Every text asks, twice; the answer for a font once found does not change.
-    for (const auto& [known, number] : FFontNumbers)
-        if (known == font)
-            return number;
     const std::string base = BaseFontFor(font);
     const std::string key = UpperAscii(base);
     int number = -1;
@@ -129,16 +179,33 @@ int TPDFFilter::FontNumber(const TFontSpec& font) {
         FFontObjects.push_back(NextObject());
         number = static_cast<int>(FFontNames.size() - 1);
     }
-    FFontNumbers.emplace_back(font, number);
     return number;
+}
+
+std::size_t TPDFFilter::TextFontIndex(const TFontSpec& font) {
+    // Every text asks; what a font once gave does not change.
+    for (size_t i = 0; i < FTextFonts.size(); ++i)
+        if (FTextFonts[i].Font == font)
+            return i;
+    const int number = FontNumber(font);
+    const std::string colour = font.Color != 0 ? PdfRgb(font.Color) + " rg\r\n" : "";
+    TLineBuilder head;
+    head << "BT\r\n"
+         << colour << "/F" << number << " " << font.Size << " Tf\r\n"
+         << font.Size + 2 << " TL\r\n";
+    const std::string tail =
+        ") Tj \r\n" + (font.Color != 0 ? PdfRgb(clBlack) + " rg\r\n" : "") + "ET\r\n";
+    FTextFonts.push_back({font, number, TShortBytes<80>(head.View()), TShortBytes<48>(tail)});
+    return FTextFonts.size() - 1;
 }
 
 void TPDFFilter::OpenOutput() {
     TExportFilter::OpenOutput();
-    GroupByRows = false;
+    // Arrival order, so that later texts are painted over earlier ones.
+    ArrivalOrder = true;
     FFontNames.clear();
     FFontObjects.clear();
-    FFontNumbers.clear();
+    FTextFonts.clear();
     FXref.clear();
     FPageNodes.clear();
     FNextObject = 4;
@@ -156,6 +223,7 @@ void TPDFFilter::BeginPage() {
     TExportFilter::BeginPage();
     FPageWidth = ToPoints(PaperWidth);
     FPageHeight = ToPoints(PaperHeight);
+    FLastY = TIntDigits();
     if (FPageCount % PagesPerNode == 0)
         FPageNodes.push_back({NextObject(), {}});
     ++FPageCount;
@@ -174,19 +242,14 @@ void TPDFFilter::WriteBand(const TReportBand& band) {
     FProcSetObject = NextObject();
     const int resources = NextObject();
 
-    // Arrival order, so that later texts are painted over earlier ones.
-    TReportBand items = band;
-    std::stable_sort(items.begin(), items.end(), [](const TReportItem* a, const TReportItem* b) {
-        return a->Sequence < b->Sequence;
-    });
-    // Each text's font number, registering new fonts in this order. A page's fonts stay
+    // Each text's font, registering new fonts in this order. A page's fonts stay
     // unchanged while it is written, so a text in the same font object as the one before
-    // takes its number.
-    std::vector<int>& numbers = FFontNumbersOfTexts;
-    numbers.clear();
+    // takes its entry.
+    std::vector<std::size_t>& textFonts = FTextFontsOfTexts;
+    textFonts.clear();
     const TFontSpec* previous = nullptr;
-    for (const TReportItem* item : items) {
-        numbers.push_back(item->Font == previous ? numbers.back() : FontNumber(*item->Font));
+    for (const TReportItem* item : band) {
+        textFonts.push_back(item->Font == previous ? textFonts.back() : TextFontIndex(*item->Font));
         previous = item->Font;
     }
 
@@ -214,31 +277,53 @@ void TPDFFilter::WriteBand(const TReportBand& band) {
     WriteText("stream");
     FStreamLength = 0;
     // The page's text objects go out in one piece: a long report has hundreds of thousands.
-    std::string& content = FContent;
-    content.clear();
-    for (size_t i = 0; i < items.size(); ++i)
-        AppendTextObject(content, *items[i], numbers[i]);
-    WriteLines(content);
+    FContent.Clear();
+    for (size_t i = 0; i < band.size(); ++i)
+        AppendTextObject(*band[i], FTextFonts[textFonts[i]]);
+    WriteLines(FContent.View());
 }
 
-void TPDFFilter::AppendTextObject(std::string& out, const TReportItem& item, int fontNumber) const {
-    const TFontSpec& font = *item.Font;
-    const int x = ToPoints(item.TextLeft);
-    // The top of the text, not its baseline, decides the height on the page.
-    const int y = FPageHeight - ToPoints(item.Top) + 2;
-    out.append("BT\r\n");
-    if (font.Color != 0)
-        out.append(PdfRgb(font.Color)).append(" rg\r\n");
-    TLineBuilder head;
-    head << "/F" << fontNumber << " " << font.Size << " Tf\r\n"
-         << font.Size + 2 << " TL\r\n"
-         << x << " " << y << " Td (";
-    out.append(head.View());
-    AppendShowTextOperand(out, item.Text);
-    out.append(") Tj \r\n");
-    if (font.Color != 0)
-        out.append(PdfRgb(clBlack)).append(" rg\r\n");
-    out.append("ET\r\n");
+void TPDFFilter::AppendTextObject(const TReportItem& item, const TTextFont& font) {
+    TEdgeDigits& x = FEdges[static_cast<std::uint32_t>(item.TextLeft) % FEdges.size()];
+    if (!x.Known || x.Edge != item.TextLeft) {
+        x.Edge = item.TextLeft;
+        x.Known = true;
+        x.Digits = IntDigits(ToPoints(item.TextLeft));
+    }
+    // The top of the text, not its baseline, decides the height on the page. The texts of
+    // a row share their top, and so the digits of their height.
+    if (FLastY.size() == 0 || item.Top != FLastTop) {
+        FLastTop = item.Top;
+        FLastY = IntDigits(FPageHeight - ToPoints(item.Top) + 2);
+    }
+    constexpr std::string_view position = " Td (";
+    const std::size_t fixed =
+        font.Head.Size + x.Digits.Size + 1 + FLastY.Size + position.size() + font.Tail.Size;
+    char* out = FContent.Room(fixed + LiteralBytesAtMost(item.Text.size()));
+    out = font.Head.PutInto(out);
+    out = x.Digits.PutInto(out);
+    *out++ = ' ';
+    out = FLastY.PutInto(out);
+    out = PutBytes(out, position);
+    char* const literal = out;
+    if (!PutIfPlainLiteral(out, item.Text))
+        out = PutBytes(literal, LiteralFor(item.Text));
+    out = font.Tail.PutInto(out);
+    FContent.Keep(out);
+}
+
+const std::string& TPDFFilter::LiteralFor(const std::string& text) {
+    // Such a text (a name with an accent, say) mostly stands in the rows before and after
+    // too.
+    if (text != FLiteralText) {
+        FLiteralText = text;
+        FConverted.clear();
+        AppendCp1252(FConverted, text);
+        FLiteral.resize(LiteralBytesAtMost(FConverted.size()));
+        FLiteral.resize(
+            static_cast<std::size_t>(WriteLiteral(FLiteral.data(), FConverted) - FLiteral.data()));
+    }
+    return FLiteral;
 }
 
 void TPDFFilter::EndPage() {
@@ -321,11 +406,17 @@ void TPDFFilter::WriteCrossReferenceAndTrailer() {
     WriteText("xref");
     WriteText("0 " + Str(size));
     WriteText("0000000000 65535 f");
+    std::string entries;
     for (const TXrefEntry& entry : FXref) {
-        char offset[24];
-        std::snprintf(offset, sizeof offset, "%010lld", static_cast<long long>(entry.Offset));
-        WriteText(std::string(offset) + " 00000 n");
+        // The offset in ten digits, zeros in front.
+        char digits[24];
+        const auto length = static_cast<std::size_t>(
+            std::to_chars(digits, std::end(digits), entry.Offset).ptr - digits);
+        if (length < 10)
+            entries.append(10 - length, '0');
+        entries.append(digits, length).append(" 00000 n\r\n");
     }
+    WriteLines(entries);
     WriteText("trailer");
     WriteText("<< /Root " + Ref(Catalog) + " ");
     WriteText("/Info " + Ref(Information) + " ");

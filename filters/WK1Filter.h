@@ -11,5 +11,5 @@ public:
 
 protected:
     // The text, then a zero terminator.
-    std::string StoredText(const std::string& text) const override;
+    char* PutStoredText(char* out, std::string_view text) const override;
 };

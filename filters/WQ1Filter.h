@@ -12,5 +12,5 @@ public:
 protected:
     // A length byte, then the text. A text of 256 bytes or more is still written whole;
     // its length byte holds the length modulo 256.
-    std::string StoredText(const std::string& text) const override;
+    char* PutStoredText(char* out, std::string_view text) const override;
 };

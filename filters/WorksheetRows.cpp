@@ -4,11 +4,19 @@
 #include "filters/FilterHelpers.h"
 #include "platform/Cp1252.h"
 
-std::string WorksheetLabelText(std::string_view text) {
-    // Most texts hold no line break at all.
+std::string_view WorksheetLabelText(std::string_view text, std::string& scratch) {
+    // ASCII, all high bits clear, is the same in Windows-1252.
+    unsigned char bits = 0;
+    for (const char c : text)
+        bits |= static_cast<unsigned char>(c);
+    if (bits < 0x80 && text.find('\r') == std::string_view::npos)
+        return text;
+    scratch.clear();
     if (text.find('\r') == std::string_view::npos)
-        return ToCp1252(text);
-    return ToCp1252(ReplaceAll(text, "\r\n", " "));
+        AppendCp1252(scratch, text);
+    else
+        AppendCp1252(scratch, ReplaceAll(text, "\r\n", " "));
+    return scratch;
 }
 
 std::string TooManyRowsMessage(std::string_view formatName, std::int32_t rowCapacity) {

@@ -6,8 +6,10 @@
 #include <string_view>
 
 // The label bytes of a report text: each CR LF pair becomes one blank (a cell holds one
-// line), and the text is stored in Windows-1252.
-std::string WorksheetLabelText(std::string_view text);
+// line), and the text is stored in Windows-1252. Most texts are ASCII without a line
+// break and so their own label bytes: they come back as they are; the bytes of others
+// are made in scratch.
+std::string_view WorksheetLabelText(std::string_view text, std::string& scratch);
 
 // "The report has more rows than a Lotus 123 File can hold (65536)."
 std::string TooManyRowsMessage(std::string_view formatName, std::int32_t rowCapacity);

@@ -1,5 +1,6 @@
 #include "XLSFilter.h"
 
+#include "filters/ByteBuffer.h"
 #include "filters/FilterHelpers.h"
 #include "filters/WorksheetRows.h"
 #include "platform/Cp1252.h"
@@ -160,22 +161,37 @@ unsigned TXLSFilter::CellFormatIndex(const TReportItem& item) {
 void TXLSFilter::WriteBand(const TReportBand& band) {
     TExportFilter::WriteBand(band);
     EnsureRowFits(BandCount, RowCapacity, DisplayName());
-    const std::string row = Word16(static_cast<unsigned>(BandCount));
+    const auto row = static_cast<unsigned>(BandCount);
     unsigned column = 0;
-    std::string& record = FRecord;
+    FRecords.Clear();
     for (const TReportItem* item : band) {
-        const std::string text = WorksheetLabelText(item->Text);
+        const std::string_view text = WorksheetLabelText(item->Text, FText);
         const auto n = static_cast<unsigned>(text.size());
-        record.assign(LabelType)
-            .append(Word16(n + LabelOverhead))
-            .append(row)
-            .append(Word16(column))
-            .append(Word16(CellFormatIndex(*item)))
-            .append(Word16(n))
-            .append(text);
-        BufferText(record);
+        char* out = FRecords.Room(LabelType.size() + 2 + LabelOverhead + n);
+        out = PutBytes(out, LabelType);
+        out = PutWord16(out, n + LabelOverhead);
+        out = PutWord16(out, row);
+        out = PutWord16(out, column);
+        out = PutWord16(out, PageCellFormatIndex(*item));
+        out = PutWord16(out, n);
+        FRecords.Keep(PutBytes(out, text));
         ++column;
     }
+    BufferText(FRecords.View());
+}
+
+void TXLSFilter::BeginPage() {
+    TExportFilter::BeginPage();
+    FPageCellFormats.clear();
+}
+
+unsigned TXLSFilter::PageCellFormatIndex(const TReportItem& item) {
+    for (const TPageCellFormat& known : FPageCellFormats)
+        if (known.Font == item.Font && known.Alignment == item.Alignment)
+            return known.Index;
+    const unsigned index = CellFormatIndex(item);
+    FPageCellFormats.push_back({item.Font, item.Alignment, index});
+    return index;
 }
 
 void TXLSFilter::CloseOutput() {

@@ -4,6 +4,7 @@
 // The font and cell-format records must precede the cells, and they are complete only
 // once the last page is done, so the cells wait in Body and the whole file is written
 // at the end.
+#include "filters/ByteBuffer.h"
 #include "filters/ExportFilter.h"
 
 #include <cstdint>
@@ -24,6 +25,7 @@ protected:
     void OpenOutput() override;
     void CloseOutput() override;
     void WriteBand(const TReportBand& band) override;
+    void BeginPage() override;
     // Cells take the texts without their sizes.
     bool NeedsMeasures(std::uint8_t) const override { return false; }
 
@@ -31,6 +33,9 @@ private:
     unsigned FontIndex(const TFontSpec& font);
     unsigned FormatIndex(const std::string& format);
     unsigned CellFormatIndex(const TReportItem& item);
+    // The same, looked up by the font object: the fonts of a page stay unchanged while
+    // it is written, and every cell asks.
+    unsigned PageCellFormatIndex(const TReportItem& item);
     std::string CellFormat(const TReportItem& item);
 
     // FONT record bodies, format strings and XF bodies, in order of registration.
@@ -44,5 +49,12 @@ private:
         unsigned Index;
     };
     std::vector<TKnownCellFormat> FKnownCellFormats;
-    std::string FRecord; // the label being written, kept for its capacity
+    struct TPageCellFormat {
+        const TFontSpec* Font;
+        std::uint8_t Alignment;
+        unsigned Index;
+    };
+    std::vector<TPageCellFormat> FPageCellFormats; // of the page being written
+    std::string FText;    // the label bytes of a text that are not the text itself
+    TByteBuffer FRecords; // the band's labels
 };

@@ -67,6 +67,22 @@ bool IsNumberText(std::string_view text) {
     return true;
 }
 
+// Where the number characters that end the text begin; the text's size when it ends in
+// none.
+std::size_t NumberTailStart(std::string_view text) {
+    std::size_t at = text.size();
+    while (at > 0 && IsNumberCharacter[static_cast<unsigned char>(text[at - 1])])
+        --at;
+    return at;
+}
+
+bool IsPrintableAscii(std::string_view text) {
+    for (const char c : text)
+        if (c < ' ' || c > '~')
+            return false;
+    return true;
+}
+
 QString Text(std::string_view utf8) {
     return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size()));
 }
@@ -104,6 +120,41 @@ struct TQtTextMeasurer::TFontMeasures {
 
     int NumberAdvance(char c) const { return FNumberAdvances[static_cast<unsigned char>(c)]; }
 
+    int NumbersWidth(std::string_view numbers) const {
+        int width = 0;
+        for (const char c : numbers)
+            width += NumberAdvance(c);
+        return width;
+    }
+
+    // Whether the printable ASCII character before and the number character after keep
+    // their own advances when shaped together, so that a text joined there is exactly as
+    // wide as its two parts.
+    bool SeamIsClean(char before, char number) {
+        const std::size_t at = static_cast<std::size_t>(before) * NumberCharacters.size() +
+                               NumberCharacters.find(number);
+        if (FSeams[at] < 0) {
+            const QFontMetricsF exact(QtFont);
+            const char pair[] = {before, number};
+            FSeams[at] =
+                exact.horizontalAdvance(QString::fromLatin1(pair, 2)) ==
+                exact.horizontalAdvance(QString::fromLatin1(&before, 1)) + NumberAdvance(number);
+        }
+        return FSeams[at] != 0;
+    }
+
+    // The width Qt gives the text, remembered up to capacity texts.
+    int Width(std::string_view text, std::size_t capacity) {
+        const auto known = Widths.find(text);
+        if (known != Widths.end())
+            return known->second;
+        const int width = ShapedWidth(text, capacity);
+        if (Widths.size() >= capacity)
+            Widths.clear();
+        Widths.emplace(text, width);
+        return width;
+    }
+
     TFontSpec Font;
     QFont QtFont;
     QFontMetrics Metrics;
@@ -111,8 +162,26 @@ struct TQtTextMeasurer::TFontMeasures {
     std::unordered_map<std::string, int, TTextHash, std::equal_to<>> Widths;
 
 private:
+    // A text of words ending in a number ("Page 12", "Total 1500") is mostly new to the
+    // cache, while its words are not: such a text is as wide as its words and its number
+    // where the number's characters add up and nothing joins them across the seam. Other
+    // scripts than ASCII are left to Qt whole.
+    int ShapedWidth(std::string_view text, std::size_t capacity) {
+        const std::size_t tail = NumberTailStart(text);
+        if (tail > 0 && tail < text.size() && IsPrintableAscii(text.substr(0, tail)) &&
+            NumbersAddUp() && SeamIsClean(text[tail - 1], text[tail]))
+            return Width(text.substr(0, tail), capacity) + NumbersWidth(text.substr(tail));
+        return Metrics.horizontalAdvance(Text(text));
+    }
+
     std::optional<bool> FNumbersAddUp;
     std::array<int, 128> FNumberAdvances{};
+    // Per printable ASCII character and number character: unknown (-1), clean (1) or not.
+    std::array<std::int8_t, 128 * NumberCharacters.size()> FSeams = [] {
+        std::array<std::int8_t, 128 * NumberCharacters.size()> seams{};
+        seams.fill(-1);
+        return seams;
+    }();
 };
 
 TQtTextMeasurer::TQtTextMeasurer(std::size_t cacheCapacity) : FCacheCapacity(cacheCapacity) {}
@@ -133,20 +202,9 @@ TQtTextMeasurer::TFontMeasures& TQtTextMeasurer::MeasuresFor(const TFontSpec& fo
 
 TTextSize TQtTextMeasurer::Measure(const TFontSpec& font, std::string_view utf8Text) {
     TFontMeasures& measures = MeasuresFor(font);
-    if (IsNumberText(utf8Text) && measures.NumbersAddUp()) {
-        int width = 0;
-        for (const char c : utf8Text)
-            width += measures.NumberAdvance(c);
-        return {width, measures.Height};
-    }
-    const auto known = measures.Widths.find(utf8Text);
-    if (known != measures.Widths.end())
-        return {known->second, measures.Height};
-    const int width = measures.Metrics.horizontalAdvance(Text(utf8Text));
-    if (measures.Widths.size() >= FCacheCapacity)
-        measures.Widths.clear();
-    measures.Widths.emplace(utf8Text, width);
-    return {width, measures.Height};
+    if (IsNumberText(utf8Text) && measures.NumbersAddUp())
+        return {measures.NumbersWidth(utf8Text), measures.Height};
+    return {measures.Width(utf8Text, FCacheCapacity), measures.Height};
 }
 
 TTextSize TFixedTextMeasurer::Measure(const TFontSpec&, std::string_view utf8Text) {

@@ -1,4 +1,5 @@
 #include "filters/PDFFilter.h"
+#include "filters/Units.h"
 #include "platform/Clock.h"
 #include "tests/filters/PdfStructure.h"
 #include "tests/support/TempDir.h"
@@ -190,6 +191,31 @@ struct TCommaDecimal : std::numpunct<char> {
     char do_decimal_point() const override { return ','; }
 };
 
+// A text that needs escapes is converted once for a run of rows showing it; each row
+// must still show its own text, at its own place.
+TEST_F(PDFFilterTest, RepeatedEscapedTextsEachShowTheirOwnText) {
+    // The accented letter is one byte in Windows-1252.
+    const std::string garcia = std::string("Garc\xC3\xAD") + "a";
+    const std::string garciaLiteral = std::string("(Garc\xED") + "a)";
+    const std::string pdf = Export({{
+        {200, 100, garcia},
+        {200, 200, garcia},
+        {200, 300, "(x)"},
+        {200, 400, garcia},
+        {200, 500, "plain"},
+        {200, 600, "(x)"},
+    }});
+    const std::string expected[] = {garciaLiteral, garciaLiteral, "(\\(x\\))",
+                                    garciaLiteral, "(plain)",     "(\\(x\\))"};
+    size_t at = 0;
+    for (const std::string& text : expected) {
+        at = pdf.find(" Td " + text + " Tj \r\n", at);
+        ASSERT_NE(at, std::string::npos) << text;
+        ++at;
+    }
+    EXPECT_EQ(Count(pdf, " Td "), 6);
+}
+
 TEST_F(PDFFilterTest, OnlyColouredTextsCarryColourOperators) {
     const std::locale previous = std::locale::global(std::locale(std::locale(), new TCommaDecimal));
     std::setlocale(LC_NUMERIC, "de_DE.UTF-8"); // takes effect where that locale is installed
@@ -279,6 +305,29 @@ TEST_F(PDFFilterTest, TextsArePlacedAtTheirAlignedLeftEdgeBelowTheirTop) {
     ASSERT_NE(centred, std::string::npos);
     EXPECT_LT(right, top);
     EXPECT_LT(top, centred);
+}
+
+TEST_F(PDFFilterTest, PositionsOfEveryMagnitudeAreWrittenInDecimal) {
+    // Left edges from below zero (a right-aligned text at the page's left edge) to five
+    // digits, and heights from the top of the page to below its bottom.
+    const std::vector<TText> texts = {
+        {0, 0, "a", nullptr, 1}, {0, 0, "b"},      {10, 100, "c"},
+        {40, 200, "d"},          {300, 300, "e"},  {400, 400, "f"},
+        {3500, 500, "g"},        {3600, 600, "h"}, {40000, 3500, "i"},
+    };
+    const std::string pdf = Export({texts});
+    const int pageHeight = ToPoints(ToMicrometres(2970));
+    for (const TText& t : texts) {
+        std::int32_t left = ToMicrometres(t.X);
+        if (t.Alignment == 1)
+            left -= PixelsToMicrometres(Fixed.CharWidth) + 2000;
+        const std::string expected = "\r\n" + std::to_string(ToPoints(left)) + " " +
+                                     std::to_string(pageHeight - ToPoints(ToMicrometres(t.Y)) + 2) +
+                                     " Td (" + t.Text + ") Tj \r\n";
+        EXPECT_NE(pdf.find(expected), std::string::npos) << expected;
+    }
+    EXPECT_NE(pdf.find("\r\n-13 843 Td (a)"), std::string::npos);
+    EXPECT_NE(pdf.find("\r\n11338 -149 Td (i)"), std::string::npos);
 }
 
 TEST_F(PDFFilterTest, FontsJoinTheResourcesFromThePageOfTheirFirstUse) {

@@ -70,6 +70,34 @@ TEST(Fonts, NumberTextsMeasureAsQtShapesThem) {
             }
 }
 
+// Texts of words that end in a number are measured as their words plus their number
+// where nothing joins the two; the sum must be what Qt gives for the whole text.
+TEST(Fonts, TextsEndingInNumbersMeasureAsQtShapesThem) {
+    const std::string words[] = {
+        "Page ", "Total Visits ", "NV",         "Mbr #", "For ", "Wf", "f", "T", "L", "(", "\"",
+        "r",     "AV ",           "Zo\xC3\xAB "};
+    const std::string numbers[] = {"1",  "7",  "12",  "2129",  "100018",  "88738133",
+                                   "-1", "/4", "1.5", "12:30", "07/12/25"};
+    for (const char* name : {"Arial", "Times New Roman", "Courier New", "MS Sans Serif"})
+        for (const int size : {8, 10, 14})
+            for (const bool bold : {false, true}) {
+                TQtTextMeasurer measurer;
+                TFontSpec font;
+                font.Name = name;
+                font.Size = size;
+                font.Bold = bold;
+                const QFontMetrics metrics(MakeQFont(font));
+                for (int round = 0; round < 2; ++round)
+                    for (const std::string& word : words)
+                        for (const std::string& number : numbers) {
+                            const std::string text = word + number;
+                            ASSERT_EQ(measurer.Measure(font, text).Width,
+                                      metrics.horizontalAdvance(QString::fromStdString(text)))
+                                << text << " in " << name << " " << size << (bold ? " bold" : "");
+                        }
+            }
+}
+
 TEST(Fonts, FixedMeasurerCountsCharacters) {
     TFixedTextMeasurer fixed(7, 16);
     const TTextSize size = fixed.Measure(TFontSpec{}, "Ren\xC3\xA9\r\n");
