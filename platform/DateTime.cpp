@@ -93,8 +93,25 @@ int DayOfWeek(TDateTime value) {
 }
 
 std::string FormatDateTime(const std::string& format, TDateTime value) {
-    const TDateParts date = DecodeDate(value);
-    const TTimeParts time = DecodeTime(value);
+    // Decoded when first needed: most patterns want only the date or only the time.
+    TDateParts date;
+    TTimeParts time;
+    bool dateKnown = false;
+    bool timeKnown = false;
+    auto datePart = [&]() -> const TDateParts& {
+        if (!dateKnown) {
+            date = DecodeDate(value);
+            dateKnown = true;
+        }
+        return date;
+    };
+    auto timePart = [&]() -> const TTimeParts& {
+        if (!timeKnown) {
+            time = DecodeTime(value);
+            timeKnown = true;
+        }
+        return time;
+    };
     const TRegionalSettings& regional = Regional();
     std::string out;
     bool lastWasHour = false;
@@ -127,13 +144,12 @@ std::string FormatDateTime(const std::string& format, TDateTime value) {
         }
         if (lower == 'd') {
             const size_t n = run('d');
-            const int dow = DayOfWeek(value) - 1;
             if (n <= 2)
-                AppendPadded(out, date.Day, static_cast<int>(n));
+                AppendPadded(out, datePart().Day, static_cast<int>(n));
             else if (n == 3)
-                out += ShortDayNames[dow];
+                out += ShortDayNames[DayOfWeek(value) - 1];
             else
-                out += LongDayNames[dow];
+                out += LongDayNames[DayOfWeek(value) - 1];
             i += n;
             lastWasHour = false;
             continue;
@@ -141,13 +157,13 @@ std::string FormatDateTime(const std::string& format, TDateTime value) {
         if (lower == 'm') {
             const size_t n = run('m');
             if (lastWasHour && n <= 2)
-                AppendPadded(out, time.Minute, static_cast<int>(n));
+                AppendPadded(out, timePart().Minute, static_cast<int>(n));
             else if (n <= 2)
-                AppendPadded(out, date.Month, static_cast<int>(n));
+                AppendPadded(out, datePart().Month, static_cast<int>(n));
             else if (n == 3)
-                out += ShortMonthNames[date.Month - 1];
+                out += ShortMonthNames[datePart().Month - 1];
             else
-                out += LongMonthNames[date.Month - 1];
+                out += LongMonthNames[datePart().Month - 1];
             i += n;
             lastWasHour = false;
             continue;
@@ -155,16 +171,17 @@ std::string FormatDateTime(const std::string& format, TDateTime value) {
         if (lower == 'y') {
             const size_t n = run('y');
             if (n <= 2)
-                AppendPadded(out, date.Year % 100, 2);
+                AppendPadded(out, datePart().Year % 100, 2);
             else
-                AppendPadded(out, date.Year, 4);
+                AppendPadded(out, datePart().Year, 4);
             i += n;
             lastWasHour = false;
             continue;
         }
         if (lower == 'h' || lower == 'n' || lower == 's') {
             const size_t n = run(lower);
-            const int v = lower == 'h' ? time.Hour : lower == 'n' ? time.Minute : time.Second;
+            const TTimeParts& t = timePart();
+            const int v = lower == 'h' ? t.Hour : lower == 'n' ? t.Minute : t.Second;
             AppendPadded(out, v, n == 1 ? 1 : 2);
             i += n;
             lastWasHour = lower == 'h';
@@ -172,7 +189,7 @@ std::string FormatDateTime(const std::string& format, TDateTime value) {
         }
         if (lower == 'z') {
             const size_t n = run('z');
-            AppendPadded(out, time.Millisecond, n == 1 ? 1 : 3);
+            AppendPadded(out, timePart().Millisecond, n == 1 ? 1 : 3);
             i += n;
             continue;
         }

@@ -65,4 +65,21 @@ TEST(DateTime, FormatsWithRegionalSeparators) {
     Regional() = TRegionalSettings{};
 }
 
+TEST(DateTime, PadsEveryPartToItsWidth) {
+    struct Case {
+        TDateTime moment;
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {Date(1, 1, 1), "yyyy-mm-dd hh:nn:ss.zzz", "0001-01-01 00:00:00.000"},
+        {Date(9999, 12, 31) + EncodeTime(23, 59, 59, 999), "yyyy-mm-dd hh:nn:ss.zzz",
+         "9999-12-31 23:59:59.999"},
+        {Date(2000, 10, 20) + EncodeTime(10, 30, 45, 50), "yy m d h n s z", "00 10 20 10 30 45 50"},
+        {Date(2009, 1, 2) + EncodeTime(3, 4, 5, 6), "yy m d h n s z", "09 1 2 3 4 5 6"},
+        {Date(2009, 1, 2) + EncodeTime(3, 4, 5, 6), "\"y\"yyyy 'at' hh", "y2009 at 03"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatDateTime(c.format, c.moment), c.expected) << c.format;
+}
+
 } // namespace
