@@ -3,7 +3,17 @@
 std::string TReportDataField::PrintText(const TPrintContext& context) const {
     if (!context.DataSet)
         return {};
+    const TReportDataSet& data = *context.DataSet;
     if (DisplayFormat.empty())
-        return context.DataSet->FieldAsString(FieldName);
-    return FormatDateTime(DisplayFormat, context.DataSet->FieldAsDateTime(FieldName));
+        return data.StringAt(FieldIndex(data));
+    return FormatDateTime(DisplayFormat, data.DateTimeAt(FieldIndex(data)));
+}
+
+int TReportDataField::FieldIndex(const TReportDataSet& data) const {
+    if (FFoundIn != &data || FFoundName != FieldName) {
+        FFoundIndex = data.FieldIndex(FieldName);
+        FFoundIn = &data;
+        FFoundName = FieldName;
+    }
+    return FFoundIndex;
 }

@@ -12,4 +12,14 @@ public:
     std::string FieldName;
     std::string DisplayFormat;
     std::string PrintText(const TPrintContext& context) const override;
+    void BeginPass() override { FFoundIn = nullptr; }
+
+private:
+    // The field's position, found by name on the first row of a pass and kept for the
+    // rows after it: a report reads the same fields on every row, and finding one by its
+    // name costs more than reading it. Found again when the name or the data set changes.
+    int FieldIndex(const TReportDataSet& data) const;
+    mutable const TReportDataSet* FFoundIn = nullptr;
+    mutable std::string FFoundName;
+    mutable int FFoundIndex = -1;
 };

@@ -53,6 +53,10 @@ void TPass::Run() {
     TReportDataSet* data = FReport.DataSet;
     if (data)
         data->First();
+    for (const TBandKind kind : {TBandKind::PageHeader, TBandKind::Detail, TBandKind::Summary})
+        if (const TBand* band = FReport.Band(kind))
+            for (const auto& item : band->Items())
+                item->BeginPass();
     const bool empty = !data || data->Eof();
     FSink.BeginDocument(DocumentInfo());
     if (!empty || FReport.PrintIfEmpty) {
@@ -137,7 +141,7 @@ void TPass::PlaceBand(const TBand& band) {
 
 void TPass::PlaceItem(const TBandItem& item, double bandLeft, double bandTop) {
     const TPrintContext context{FPageNumber, FReport.DataSet};
-    const std::string text = item.PrintText(context);
+    std::string text = item.PrintText(context);
     TReportText line;
     line.X = bandLeft + item.AnchorX();
     line.Y = bandTop + item.Top;
@@ -152,13 +156,18 @@ void TPass::PlaceItem(const TBandItem& item, double bandLeft, double bandTop) {
             std::find_if(rest.begin(), rest.end(), [](char c) { return c == '\r' || c == '\n'; });
         const size_t end = lineEnd == rest.end() ? std::string_view::npos
                                                  : static_cast<size_t>(lineEnd - rest.begin());
-        line.Text.assign(rest.substr(0, end));
         if (index > 0)
             line.Y = bandTop + item.Top + index * LineHeight(line.Font);
         if (end == std::string_view::npos) {
+            // The last line, mostly the only one: a text of one line is moved, not copied.
+            if (index == 0)
+                line.Text = std::move(text);
+            else
+                line.Text.assign(rest);
             FPage.Texts.push_back(std::move(line));
             break;
         }
+        line.Text.assign(rest.substr(0, end));
         FPage.Texts.push_back(line);
         const size_t next = rest.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
         rest.remove_prefix(next);
