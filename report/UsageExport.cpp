@@ -49,6 +49,8 @@ long long WriteUsageExport(TQuery& qryExport, TDateTime fromDate, TDateTime toDa
     const TField texts[] = {qryExport.FieldByName("memberno"), qryExport.FieldByName("blue"),
                             qryExport.FieldByName("firstname"), qryExport.FieldByName("lastname")};
     const TField timestamp = qryExport.FieldByName("Timestamp");
+    const TDateTimeFormat visitDate("mm/dd/yyyy");
+    const TDateTimeFormat visitTime("hh:nn:ss");
     // Both reused from line to line, so a line costs no allocation.
     std::string line;
     std::string encoded;
@@ -61,9 +63,9 @@ long long WriteUsageExport(TQuery& qryExport, TDateTime fromDate, TDateTime toDa
         }
         const TDateTime visit = timestamp.AsDateTime();
         line += "\",\"";
-        line += FormatDateTime("mm/dd/yyyy", visit);
+        line += visitDate.Format(visit);
         line += "\",\"";
-        line += FormatDateTime("hh:nn:ss", visit);
+        line += visitTime.Format(visit);
         line += "\"\r\n";
         encoded.clear();
         AppendCp1252(encoded, line);

@@ -6,7 +6,13 @@ std::string TReportDataField::PrintText(const TPrintContext& context) const {
     const TReportDataSet& data = *context.DataSet;
     if (DisplayFormat.empty())
         return data.StringAt(FieldIndex(data));
-    return FormatDateTime(DisplayFormat, data.DateTimeAt(FieldIndex(data)));
+    return Format().Format(data.DateTimeAt(FieldIndex(data)));
+}
+
+const TDateTimeFormat& TReportDataField::Format() const {
+    if (!FFormat || FFormat->Pattern() != DisplayFormat)
+        FFormat.emplace(DisplayFormat);
+    return *FFormat;
 }
 
 int TReportDataField::FieldIndex(const TReportDataSet& data) const {

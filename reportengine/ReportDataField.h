@@ -1,6 +1,8 @@
 #pragma once
 #include "BandItem.h"
 
+#include <optional>
+
 // A field of the current row. Without a display format the field prints as the data set
 // writes it; with one it is read as a date and time and formatted with FormatDateTime
 // ("mm/dd/yyyy", "hh:mm:ss"; "/" and ":" write the regional separators).
@@ -22,4 +24,7 @@ private:
     mutable const TReportDataSet* FFoundIn = nullptr;
     mutable std::string FFoundName;
     mutable int FFoundIndex = -1;
+    // DisplayFormat as last read, kept so that it is not read again for every row.
+    const TDateTimeFormat& Format() const;
+    mutable std::optional<TDateTimeFormat> FFormat;
 };

@@ -82,4 +82,15 @@ TEST(DateTime, PadsEveryPartToItsWidth) {
         EXPECT_EQ(FormatDateTime(c.format, c.moment), c.expected) << c.format;
 }
 
+// A pattern read once serves every later value, with the separators of the moment.
+TEST(DateTime, APatternReadOnceFormatsEveryValue) {
+    const TDateTimeFormat format("mm/dd/yyyy hh:nn 'at' ddd");
+    EXPECT_EQ(format.Format(Date(2026, 3, 5) + EncodeTime(7, 4, 9)), "03/05/2026 07:04 at Thu");
+    EXPECT_EQ(format.Format(Date(1999, 12, 31) + EncodeTime(23, 59, 0)), "12/31/1999 23:59 at Fri");
+    Regional().DateSeparator = '-';
+    Regional().TimeSeparator = '.';
+    EXPECT_EQ(format.Format(Date(2026, 3, 5)), "03-05-2026 00.00 at Thu");
+    Regional() = TRegionalSettings{};
+}
+
 } // namespace
