@@ -24,6 +24,14 @@ std::chrono::sys_days Epoch() {
 
 // Appends value with leading zeros to at least width digits (value is not negative).
 void AppendPadded(std::string& out, int value, int width) {
+    // Every part but the year and the milliseconds has at most two digits; they are
+    // formatted for every row of a report, so those are written directly.
+    if (value >= 0 && value < 100 && width <= 2) {
+        if (value >= 10 || width == 2)
+            out += static_cast<char>('0' + value / 10);
+        out += static_cast<char>('0' + value % 10);
+        return;
+    }
     char digits[16];
     char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     if (end - digits < width)

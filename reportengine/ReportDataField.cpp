@@ -1,25 +1,30 @@
 #include "ReportDataField.h"
 
+const std::string& TReportDataField::DisplayFormat() const {
+    static const std::string none;
+    return FDisplayFormat ? FDisplayFormat->Pattern() : none;
+}
+
+void TReportDataField::SetDisplayFormat(std::string format) {
+    if (format.empty())
+        FDisplayFormat.reset();
+    else
+        FDisplayFormat.emplace(std::move(format));
+}
+
 std::string TReportDataField::PrintText(const TPrintContext& context) const {
     if (!context.DataSet)
         return {};
     const TReportDataSet& data = *context.DataSet;
-    if (DisplayFormat.empty())
+    if (!FDisplayFormat)
         return data.StringAt(FieldIndex(data));
-    return Format().Format(data.DateTimeAt(FieldIndex(data)));
-}
-
-const TDateTimeFormat& TReportDataField::Format() const {
-    if (!FFormat || FFormat->Pattern() != DisplayFormat)
-        FFormat.emplace(DisplayFormat);
-    return *FFormat;
+    return FDisplayFormat->Format(data.DateTimeAt(FieldIndex(data)));
 }
 
 int TReportDataField::FieldIndex(const TReportDataSet& data) const {
-    if (FFoundIn != &data || FFoundName != FieldName) {
-        FFoundIndex = data.FieldIndex(FieldName);
+    if (FFoundIn != &data) {
+        FFoundIndex = data.FieldIndex(FFieldName);
         FFoundIn = &data;
-        FFoundName = FieldName;
     }
     return FFoundIndex;
 }
