@@ -128,7 +128,9 @@ TDateTimeFormat::TDateTimeFormat(std::string pattern) : FPattern(std::move(patte
         }
         if (lower == 'd') {
             const size_t n = run('d');
-            Add(n <= 2 ? TPart::Day : n == 3 ? TPart::ShortDayName : TPart::LongDayName,
+            Add(n <= 2   ? TPart::Day
+                : n == 3 ? TPart::ShortDayName
+                         : TPart::LongDayName,
                 static_cast<int>(n));
             i += n;
             lastWasHour = false;
@@ -154,7 +156,9 @@ TDateTimeFormat::TDateTimeFormat(std::string pattern) : FPattern(std::move(patte
         }
         if (lower == 'h' || lower == 'n' || lower == 's') {
             const size_t n = run(lower);
-            Add(lower == 'h' ? TPart::Hour : lower == 'n' ? TPart::Minute : TPart::Second,
+            Add(lower == 'h'   ? TPart::Hour
+                : lower == 'n' ? TPart::Minute
+                               : TPart::Second,
                 n == 1 ? 1 : 2);
             i += n;
             lastWasHour = lower == 'h';

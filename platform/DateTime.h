@@ -66,7 +66,7 @@ private:
     };
     struct TPiece {
         TPart Part;
-        int Width;   // the least number of digits of a number
+        int Width;    // the least number of digits of a number
         size_t Start; // a text's place in FTexts
         size_t Size;
     };

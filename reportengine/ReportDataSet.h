@@ -1,7 +1,8 @@
 #pragma once
 // The rows a report prints: the engine walks them once per pass, from First() until Eof(),
-// and reads the current row's fields by their position, found by name once per pass. A database query is adapted to this by
-// whoever owns it; the engine knows nothing else about where rows come from.
+// and reads the current row's fields by their positions, found by name once per pass. A
+// database query is adapted to this by whoever owns it; the engine knows nothing else
+// about where rows come from.
 #include "platform/DateTime.h"
 
 #include <string>

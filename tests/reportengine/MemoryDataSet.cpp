@@ -29,6 +29,5 @@ TDateTime TMemoryDataSet::DateTimeAt(int index) const {
     const TValue& value = Value(index);
     if (const auto* date = std::get_if<TDateTime>(&value))
         return *date;
-    throw EReportError("Field '" + FFieldNames.at(static_cast<size_t>(index)) +
-                       "' is not a date.");
+    throw EReportError("Field '" + FFieldNames.at(static_cast<size_t>(index)) + "' is not a date.");
 }
