@@ -27,21 +27,31 @@ public:
     void First() override { FRow = 0; }
     bool Eof() const override { return FRow >= FRows; }
     void Next() override { ++FRow; }
-    std::string FieldAsString(const std::string& name) const override {
-        if (name == "MemberNo")
-            return std::to_string(10001 + FRow % 4000);
-        if (name == "blue")
-            return "VS" + std::to_string(4400000 + FRow % 4000 * 7);
-        if (name == "FirstName")
-            return FirstNames[FRow % 8];
-        return LastNames[(FRow / 8) % 8];
+    int FieldIndex(const std::string& name) const override {
+        for (int index = 0; index < 4; ++index)
+            if (name == TextFields[index])
+                return index;
+        return 4; // the time of the visit
     }
-    TDateTime FieldAsDateTime(const std::string&) const override {
+    std::string StringAt(int index) const override {
+        switch (index) {
+        case 0:
+            return std::to_string(10001 + FRow % 4000);
+        case 1:
+            return "VS" + std::to_string(4400000 + FRow % 4000 * 7);
+        case 2:
+            return FirstNames[FRow % 8];
+        default:
+            return LastNames[(FRow / 8) % 8];
+        }
+    }
+    TDateTime DateTimeAt(int) const override {
         return 46327.0 + FRow / 3400 + (6 + FRow % 14) / 24.0 + (FRow % 60) / 1440.0;
     }
     int RecordCount() const override { return FRows; }
 
 private:
+    static constexpr const char* TextFields[] = {"MemberNo", "blue", "FirstName", "LastName"};
     static constexpr const char* FirstNames[] = {"Margaret", "Harold", "Evelyn",   "Walter",
                                                  "Dorothy",  "Eugene", "Beatrice", "Clarence"};
     static constexpr const char* LastNames[] = {"Okonkwo-Lindqvist", "Baker",  "Nguyen",

@@ -19,12 +19,9 @@
 
 #include <QString>
 #include <QtGlobal>
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 
@@ -237,13 +234,6 @@ public:
     TConfigurationStore& operator=(const TConfigurationStore&) = delete;
 };
 
-// The usage export's lines, one per visit, each ending in a line feed.
-long long VisitLines(const std::string& file) {
-    std::ifstream written(file, std::ios::binary);
-    return std::count(std::istreambuf_iterator<char>(written), std::istreambuf_iterator<char>(),
-                      '\n');
-}
-
 int MakeReport(const TRequest& request, std::ostream& out, std::ostream& err) {
     RequireWorkstationName();
     const TConfigurationStore store;
@@ -252,8 +242,8 @@ int MakeReport(const TRequest& request, std::ostream& out, std::ostream& err) {
 
     if (request.Format == "txt") {
         // The Export button's file: a range without visits gives an empty file, as there.
-        WriteUsageExport(request.FromDate, request.ToDate, file);
-        out << "Export Finished. " << VisitLines(file) << " visits, "
+        const long long visits = WriteUsageExport(request.FromDate, request.ToDate, file);
+        out << "Export Finished. " << visits << " visits, "
             << AttendanceDateLine(request.FromDate, request.ToDate) << ": " << file << "\n";
         return rcsDone;
     }

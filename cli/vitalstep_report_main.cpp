@@ -6,9 +6,11 @@
 #include <memory>
 
 int main(int argc, char** argv) {
-    // No display is needed, only fonts.
+    // No display is needed, only fonts. The minimal platform with fonts reads the font
+    // configuration when the first text is measured; the offscreen one reads it when it
+    // closes at the latest, a cost the worksheet formats, which measure nothing, need not pay.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+        qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
     KeepQtNoticesOffStandardError();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const std::unique_ptr<QCoreApplication> application =

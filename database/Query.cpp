@@ -51,45 +51,48 @@ bool TField::IsNull() const {
     return sqlite3_column_type(Row(), FIndex) == SQLITE_NULL;
 }
 
+// The current row's value is fetched once and then read through the value calls: each
+// column call looks the column up again, and fields are read for every row of a report.
+// The connection is used by this query's thread alone, so the unprotected value is safe.
 std::string TField::AsString() const {
-    sqlite3_stmt* row = Row();
-    const int storage = sqlite3_column_type(row, FIndex);
+    sqlite3_value* value = sqlite3_column_value(Row(), FIndex);
+    const int storage = sqlite3_value_type(value);
     const std::optional<TFieldKind> kind = FQuery->FFieldKinds[static_cast<size_t>(FIndex)];
     if (storage == SQLITE_NULL)
         return {};
     const bool numeric = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
     if (numeric && kind == TFieldKind::DateTime) {
-        const TDateTime value = sqlite3_column_double(row, FIndex);
-        const std::string date = FormatDateTime(Regional().ShortDateFormat, value);
-        return value == std::floor(value) ? date : date + FormatDateTime(" hh:nn:ss", value);
+        const TDateTime moment = sqlite3_value_double(value);
+        const std::string date = FormatDateTime(Regional().ShortDateFormat, moment);
+        return moment == std::floor(moment) ? date : date + FormatDateTime(" hh:nn:ss", moment);
     }
     if (numeric && kind == TFieldKind::Logical)
-        return sqlite3_column_int64(row, FIndex) != 0 ? "True" : "False";
+        return sqlite3_value_int64(value) != 0 ? "True" : "False";
     if (storage == SQLITE_INTEGER)
-        return std::to_string(sqlite3_column_int64(row, FIndex));
+        return std::to_string(sqlite3_value_int64(value));
     if (storage == SQLITE_FLOAT)
-        return FormatReal(sqlite3_column_double(row, FIndex));
-    const auto* text = static_cast<const char*>(sqlite3_column_blob(row, FIndex));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(row, FIndex))) : "";
+        return FormatReal(sqlite3_value_double(value));
+    const auto* text = static_cast<const char*>(sqlite3_value_blob(value));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_value_bytes(value))) : "";
 }
 
 TDateTime TField::AsDateTime() const {
-    sqlite3_stmt* row = Row();
-    switch (sqlite3_column_type(row, FIndex)) {
+    sqlite3_value* value = sqlite3_column_value(Row(), FIndex);
+    switch (sqlite3_value_type(value)) {
     case SQLITE_NULL:
         return 0;
     case SQLITE_INTEGER:
     case SQLITE_FLOAT:
-        return sqlite3_column_double(row, FIndex);
+        return sqlite3_value_double(value);
     default:
         break;
     }
     const std::string text = AsString();
-    TDateTime value = 0;
-    if (!TryParseDateLiteral(text, value))
+    TDateTime parsed = 0;
+    if (!TryParseDateLiteral(text, parsed))
         throw EDatabaseError("Field \"" + FieldName() + "\" holds \"" + text +
                              "\", which is not a date and time");
-    return value;
+    return parsed;
 }
 
 // --- TQuery ---------------------------------------------------------------------------

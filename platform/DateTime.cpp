@@ -5,6 +5,7 @@
 #include <charconv>
 #include <chrono>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -23,6 +24,14 @@ std::chrono::sys_days Epoch() {
 
 // Appends value with leading zeros to at least width digits (value is not negative).
 void AppendPadded(std::string& out, int value, int width) {
+    // Every part but the year and the milliseconds has at most two digits; they are
+    // formatted for every row of a report, so those are written directly.
+    if (value >= 0 && value < 100 && width <= 2) {
+        if (value >= 10 || width == 2)
+            out += static_cast<char>('0' + value / 10);
+        out += static_cast<char>('0' + value % 10);
+        return;
+    }
     char digits[16];
     char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     if (end - digits < width)
@@ -92,11 +101,8 @@ int DayOfWeek(TDateTime value) {
     return static_cast<int>(w) + 1;
 }
 
-std::string FormatDateTime(const std::string& format, TDateTime value) {
-    const TDateParts date = DecodeDate(value);
-    const TTimeParts time = DecodeTime(value);
-    const TRegionalSettings& regional = Regional();
-    std::string out;
+TDateTimeFormat::TDateTimeFormat(std::string pattern) : FPattern(std::move(pattern)) {
+    const std::string& format = FPattern;
     bool lastWasHour = false;
     size_t i = 0;
     auto run = [&](char c) {
@@ -111,73 +117,152 @@ std::string FormatDateTime(const std::string& format, TDateTime value) {
         if (c == '"' || c == '\'') {
             const size_t end = format.find(c, i + 1);
             const size_t stop = end == std::string::npos ? format.size() : end;
-            out.append(format, i + 1, stop - i - 1);
+            AddText(std::string_view(format).substr(i + 1, stop - i - 1));
             i = stop == format.size() ? stop : stop + 1;
             continue;
         }
-        if (c == '/') {
-            out += regional.DateSeparator;
-            ++i;
-            continue;
-        }
-        if (c == ':') {
-            out += regional.TimeSeparator;
+        if (c == '/' || c == ':') {
+            Add(c == '/' ? TPart::DateSeparator : TPart::TimeSeparator);
             ++i;
             continue;
         }
         if (lower == 'd') {
             const size_t n = run('d');
-            const int dow = DayOfWeek(value) - 1;
-            if (n <= 2)
-                AppendPadded(out, date.Day, static_cast<int>(n));
-            else if (n == 3)
-                out += ShortDayNames[dow];
-            else
-                out += LongDayNames[dow];
+            Add(n <= 2   ? TPart::Day
+                : n == 3 ? TPart::ShortDayName
+                         : TPart::LongDayName,
+                static_cast<int>(n));
             i += n;
             lastWasHour = false;
             continue;
         }
         if (lower == 'm') {
             const size_t n = run('m');
-            if (lastWasHour && n <= 2)
-                AppendPadded(out, time.Minute, static_cast<int>(n));
-            else if (n <= 2)
-                AppendPadded(out, date.Month, static_cast<int>(n));
-            else if (n == 3)
-                out += ShortMonthNames[date.Month - 1];
-            else
-                out += LongMonthNames[date.Month - 1];
+            Add(lastWasHour && n <= 2 ? TPart::Minute
+                : n <= 2              ? TPart::Month
+                : n == 3              ? TPart::ShortMonthName
+                                      : TPart::LongMonthName,
+                static_cast<int>(n));
             i += n;
             lastWasHour = false;
             continue;
         }
         if (lower == 'y') {
             const size_t n = run('y');
-            if (n <= 2)
-                AppendPadded(out, date.Year % 100, 2);
-            else
-                AppendPadded(out, date.Year, 4);
+            Add(n <= 2 ? TPart::ShortYear : TPart::Year, n <= 2 ? 2 : 4);
             i += n;
             lastWasHour = false;
             continue;
         }
         if (lower == 'h' || lower == 'n' || lower == 's') {
             const size_t n = run(lower);
-            const int v = lower == 'h' ? time.Hour : lower == 'n' ? time.Minute : time.Second;
-            AppendPadded(out, v, n == 1 ? 1 : 2);
+            Add(lower == 'h'   ? TPart::Hour
+                : lower == 'n' ? TPart::Minute
+                               : TPart::Second,
+                n == 1 ? 1 : 2);
             i += n;
             lastWasHour = lower == 'h';
             continue;
         }
         if (lower == 'z') {
             const size_t n = run('z');
-            AppendPadded(out, time.Millisecond, n == 1 ? 1 : 3);
+            Add(TPart::Millisecond, n == 1 ? 1 : 3);
             i += n;
             continue;
         }
-        out += c;
+        AddText(std::string_view(&format[i], 1));
         ++i;
     }
+}
+
+void TDateTimeFormat::Add(TPart part, int width) {
+    FPieces.push_back({part, width, 0, 0});
+    switch (part) {
+    case TPart::Day:
+    case TPart::Month:
+    case TPart::ShortMonthName:
+    case TPart::LongMonthName:
+    case TPart::ShortYear:
+    case TPart::Year:
+        FNeedsDate = true;
+        break;
+    case TPart::Hour:
+    case TPart::Minute:
+    case TPart::Second:
+    case TPart::Millisecond:
+        FNeedsTime = true;
+        break;
+    default:
+        break;
+    }
+}
+
+void TDateTimeFormat::AddText(std::string_view text) {
+    // Neighbouring texts are written as one.
+    if (!FPieces.empty() && FPieces.back().Part == TPart::Text)
+        FPieces.back().Size += text.size();
+    else
+        FPieces.push_back({TPart::Text, 0, FTexts.size(), text.size()});
+    FTexts += text;
+}
+
+std::string TDateTimeFormat::Format(TDateTime value) const {
+    const TDateParts date = FNeedsDate ? DecodeDate(value) : TDateParts{};
+    const TTimeParts time = FNeedsTime ? DecodeTime(value) : TTimeParts{};
+    const TRegionalSettings& regional = Regional();
+    std::string out;
+    for (const TPiece& piece : FPieces) {
+        switch (piece.Part) {
+        case TPart::Text:
+            out.append(FTexts, piece.Start, piece.Size);
+            break;
+        case TPart::DateSeparator:
+            out += regional.DateSeparator;
+            break;
+        case TPart::TimeSeparator:
+            out += regional.TimeSeparator;
+            break;
+        case TPart::Day:
+            AppendPadded(out, date.Day, piece.Width);
+            break;
+        case TPart::ShortDayName:
+            out += ShortDayNames[DayOfWeek(value) - 1];
+            break;
+        case TPart::LongDayName:
+            out += LongDayNames[DayOfWeek(value) - 1];
+            break;
+        case TPart::Month:
+            AppendPadded(out, date.Month, piece.Width);
+            break;
+        case TPart::ShortMonthName:
+            out += ShortMonthNames[date.Month - 1];
+            break;
+        case TPart::LongMonthName:
+            out += LongMonthNames[date.Month - 1];
+            break;
+        case TPart::ShortYear:
+            AppendPadded(out, date.Year % 100, piece.Width);
+            break;
+        case TPart::Year:
+            AppendPadded(out, date.Year, piece.Width);
+            break;
+        case TPart::Hour:
+            AppendPadded(out, time.Hour, piece.Width);
+            break;
+        case TPart::Minute:
+            AppendPadded(out, time.Minute, piece.Width);
+            break;
+        case TPart::Second:
+            AppendPadded(out, time.Second, piece.Width);
+            break;
+        case TPart::Millisecond:
+            AppendPadded(out, time.Millisecond, piece.Width);
+            break;
+        }
+    }
     return out;
+}
+
+std::string FormatDateTime(const std::string& format, TDateTime value) {
+    return TDateTimeFormat(format).Format(value);
 }

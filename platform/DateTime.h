@@ -1,6 +1,8 @@
 #pragma once
 // Dates are day counts with the time of day as the fraction; day 0 is 30 December 1899.
 #include <string>
+#include <string_view>
+#include <vector>
 
 using TDateTime = double;
 
@@ -34,3 +36,46 @@ int DaysInMonth(int year, int month);
 // regional date separator and ":" the regional time separator; text in quotes is
 // copied as it stands.
 std::string FormatDateTime(const std::string& format, TDateTime value);
+
+// A FormatDateTime pattern read once, for formatting many values with it: a report
+// formats the date and the time of every row with the same two patterns. The regional
+// separators are read when a value is formatted, as FormatDateTime reads them.
+class TDateTimeFormat {
+public:
+    explicit TDateTimeFormat(std::string pattern);
+    const std::string& Pattern() const { return FPattern; }
+    std::string Format(TDateTime value) const;
+
+private:
+    enum class TPart : unsigned char {
+        Text,
+        DateSeparator,
+        TimeSeparator,
+        Day,
+        ShortDayName,
+        LongDayName,
+        Month,
+        ShortMonthName,
+        LongMonthName,
+        ShortYear,
+        Year,
+        Hour,
+        Minute,
+        Second,
+        Millisecond
+    };
+    struct TPiece {
+        TPart Part;
+        int Width;    // the least number of digits of a number
+        size_t Start; // a text's place in FTexts
+        size_t Size;
+    };
+    void Add(TPart part, int width = 0);
+    void AddText(std::string_view text);
+
+    std::string FPattern;
+    std::string FTexts; // the pattern's literal texts, one after the other
+    std::vector<TPiece> FPieces;
+    bool FNeedsDate = false;
+    bool FNeedsTime = false;
+};

@@ -3,18 +3,7 @@
 #include "database/Query.h"
 
 void TQueryDataSet::First() {
-    // A pass may follow a query opened anew, with other fields.
-    FFieldIndexes.clear();
     FQuery.First();
-}
-
-TField TQueryDataSet::Field(const std::string& name) const {
-    for (const auto& [known, index] : FFieldIndexes)
-        if (known == name)
-            return FQuery.Fields(index);
-    const TField field = FQuery.FieldByName(name);
-    FFieldIndexes.emplace_back(name, field.Index());
-    return field;
 }
 
 bool TQueryDataSet::Eof() const {
@@ -25,10 +14,14 @@ void TQueryDataSet::Next() {
     FQuery.Next();
 }
 
-std::string TQueryDataSet::FieldAsString(const std::string& name) const {
-    return Field(name).AsString();
+int TQueryDataSet::FieldIndex(const std::string& name) const {
+    return FQuery.FieldByName(name).Index();
 }
 
-TDateTime TQueryDataSet::FieldAsDateTime(const std::string& name) const {
-    return Field(name).AsDateTime();
+std::string TQueryDataSet::StringAt(int index) const {
+    return FQuery.Fields(index).AsString();
+}
+
+TDateTime TQueryDataSet::DateTimeAt(int index) const {
+    return FQuery.Fields(index).AsDateTime();
 }

@@ -117,7 +117,7 @@ void TfrmReportDetail::CreateDetail() {
         field.Font = Arial(8);
         field.Alignment = TTextAlignment::Left;
         field.AutoSize = column.Width == 0;
-        field.DisplayFormat = column.Format;
+        field.SetDisplayFormat(column.Format);
     }
 }
 

@@ -37,8 +37,8 @@ void PrepareUsageExportQuery(TQuery& qryExport) {
     qryExport.SQL() = ClubTables::ExportQuerySql();
 }
 
-void WriteUsageExport(TQuery& qryExport, TDateTime fromDate, TDateTime toDate,
-                      const std::string& fileName) {
+long long WriteUsageExport(TQuery& qryExport, TDateTime fromDate, TDateTime toDate,
+                           const std::string& fileName) {
     qryExport.Close();
     qryExport.ParamByName("pStart").SetAsDateTime(fromDate);
     qryExport.ParamByName("pEnd").SetAsDateTime(toDate);
@@ -49,8 +49,13 @@ void WriteUsageExport(TQuery& qryExport, TDateTime fromDate, TDateTime toDate,
     const TField texts[] = {qryExport.FieldByName("memberno"), qryExport.FieldByName("blue"),
                             qryExport.FieldByName("firstname"), qryExport.FieldByName("lastname")};
     const TField timestamp = qryExport.FieldByName("Timestamp");
+    const TDateTimeFormat visitDate("mm/dd/yyyy");
+    const TDateTimeFormat visitTime("hh:nn:ss");
+    // Both reused from line to line, so a line costs no allocation.
     std::string line;
-    for (; !qryExport.Eof(); qryExport.Next()) {
+    std::string encoded;
+    long long lines = 0;
+    for (; !qryExport.Eof(); qryExport.Next(), ++lines) {
         line.clear();
         for (const TField& field : texts) {
             line += line.empty() ? "\"" : "\",\"";
@@ -58,17 +63,20 @@ void WriteUsageExport(TQuery& qryExport, TDateTime fromDate, TDateTime toDate,
         }
         const TDateTime visit = timestamp.AsDateTime();
         line += "\",\"";
-        line += FormatDateTime("mm/dd/yyyy", visit);
+        line += visitDate.Format(visit);
         line += "\",\"";
-        line += FormatDateTime("hh:nn:ss", visit);
+        line += visitTime.Format(visit);
         line += "\"\r\n";
-        file.Write(ToCp1252(line));
+        encoded.clear();
+        AppendCp1252(encoded, line);
+        file.Write(encoded);
     }
     file.Commit();
+    return lines;
 }
 
-void WriteUsageExport(TDateTime fromDate, TDateTime toDate, const std::string& fileName) {
+long long WriteUsageExport(TDateTime fromDate, TDateTime toDate, const std::string& fileName) {
     TQuery qryExport;
     PrepareUsageExportQuery(qryExport);
-    WriteUsageExport(qryExport, fromDate, toDate, fileName);
+    return WriteUsageExport(qryExport, fromDate, toDate, fileName);
 }

@@ -14,8 +14,9 @@ void PrepareUsageExportQuery(TQuery& qryExport);
 // Runs the export query for [fromDate, toDate] (the to-date at 00:00:00) and writes its
 // rows to fileName, in Windows-1252 with CR LF after every line; no rows give an empty
 // file. The file is replaced in one step once complete: a query or file error (raised
-// as EDatabaseError or EFileError) leaves an existing file as it was.
-void WriteUsageExport(TQuery& qryExport, TDateTime fromDate, TDateTime toDate,
-                      const std::string& fileName);
+// as EDatabaseError or EFileError) leaves an existing file as it was. Returns the number
+// of lines (visits) written.
+long long WriteUsageExport(TQuery& qryExport, TDateTime fromDate, TDateTime toDate,
+                           const std::string& fileName);
 // The same with a query of its own.
-void WriteUsageExport(TDateTime fromDate, TDateTime toDate, const std::string& fileName);
+long long WriteUsageExport(TDateTime fromDate, TDateTime toDate, const std::string& fileName);

@@ -35,6 +35,9 @@ public:
     TColor Color = clWhite; // background; white means none
 
     virtual std::string PrintText(const TPrintContext& context) const = 0;
+    // Runs at the start of every pass over the data, before any band prints: what an item
+    // worked out from the data set in an earlier pass may not hold any more.
+    virtual void BeginPass() {}
     // The x the text is anchored at, from the band's left edge: the box's left edge,
     // right edge or centre, as the alignment says.
     double AnchorX() const;

@@ -1,8 +1,10 @@
 #include "ReportFontTable.h"
 
 const TFontSpec* TReportFontTable::Intern(const TFontSpec& font) {
+    if (FLast && *FLast == font)
+        return FLast;
     for (const TFontSpec& known : FFonts)
         if (known == font)
-            return &known;
-    return &FFonts.emplace_back(font);
+            return FLast = &known;
+    return FLast = &FFonts.emplace_back(font);
 }

@@ -12,4 +12,7 @@ public:
 
 private:
     std::deque<TFontSpec> FFonts;
+    // The font found last: neighbouring items mostly share theirs (a row's columns), and
+    // comparing with it first spares a search for every item.
+    const TFontSpec* FLast = nullptr;
 };

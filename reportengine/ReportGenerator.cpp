@@ -53,6 +53,10 @@ void TPass::Run() {
     TReportDataSet* data = FReport.DataSet;
     if (data)
         data->First();
+    for (const TBandKind kind : {TBandKind::PageHeader, TBandKind::Detail, TBandKind::Summary})
+        if (const TBand* band = FReport.Band(kind))
+            for (const auto& item : band->Items())
+                item->BeginPass();
     const bool empty = !data || data->Eof();
     FSink.BeginDocument(DocumentInfo());
     if (!empty || FReport.PrintIfEmpty) {
@@ -137,14 +141,21 @@ void TPass::PlaceBand(const TBand& band) {
 
 void TPass::PlaceItem(const TBandItem& item, double bandLeft, double bandTop) {
     const TPrintContext context{FPageNumber, FReport.DataSet};
-    const std::string text = item.PrintText(context);
-    TReportText line;
-    line.X = bandLeft + item.AnchorX();
-    line.Y = bandTop + item.Top;
-    line.Font = FFonts.Intern(item.Font);
-    line.Background = item.Color;
-    line.Alignment = item.Alignment;
-    line.BoxWidth = item.AutoSize ? 0 : item.Width;
+    std::string text = item.PrintText(context);
+    const TFontSpec* font = FFonts.Intern(item.Font);
+    // Each line is made in place on the page; its text is filled in by the caller.
+    auto addLine = [&](int index) -> std::string& {
+        TReportText& line = FPage.Texts.emplace_back();
+        line.X = bandLeft + item.AnchorX();
+        line.Y = bandTop + item.Top;
+        if (index > 0)
+            line.Y = bandTop + item.Top + index * LineHeight(font);
+        line.Font = font;
+        line.Background = item.Color;
+        line.Alignment = item.Alignment;
+        line.BoxWidth = item.AutoSize ? 0 : item.Width;
+        return line.Text;
+    };
     // CR LF, LF and CR each end a line.
     std::string_view rest = text;
     for (int index = 0;; ++index) {
@@ -152,14 +163,16 @@ void TPass::PlaceItem(const TBandItem& item, double bandLeft, double bandTop) {
             std::find_if(rest.begin(), rest.end(), [](char c) { return c == '\r' || c == '\n'; });
         const size_t end = lineEnd == rest.end() ? std::string_view::npos
                                                  : static_cast<size_t>(lineEnd - rest.begin());
-        line.Text.assign(rest.substr(0, end));
-        if (index > 0)
-            line.Y = bandTop + item.Top + index * LineHeight(line.Font);
         if (end == std::string_view::npos) {
-            FPage.Texts.push_back(std::move(line));
+            // The last line, mostly the only one: a text of one line is moved, not copied.
+            std::string& last = addLine(index);
+            if (index == 0)
+                last = std::move(text);
+            else
+                last.assign(rest);
             break;
         }
-        FPage.Texts.push_back(line);
+        addLine(index).assign(rest.substr(0, end));
         const size_t next = rest.compare(end, 2, "\r\n") == 0 ? end + 2 : end + 1;
         rest.remove_prefix(next);
     }

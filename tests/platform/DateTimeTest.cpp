@@ -60,4 +60,32 @@ TEST(DateTime, FormatsWithRegionalSeparators) {
     Regional() = TRegionalSettings{};
 }
 
+TEST(DateTime, PadsEveryPartToItsWidth) {
+    struct Case {
+        TDateTime moment;
+        const char* format;
+        const char* expected;
+    } cases[] = {
+        {Date(1, 1, 1), "yyyy-mm-dd hh:nn:ss.zzz", "0001-01-01 00:00:00.000"},
+        {Date(9999, 12, 31) + EncodeTime(23, 59, 59, 999), "yyyy-mm-dd hh:nn:ss.zzz",
+         "9999-12-31 23:59:59.999"},
+        {Date(2000, 10, 20) + EncodeTime(10, 30, 45, 50), "yy m d h n s z", "00 10 20 10 30 45 50"},
+        {Date(2009, 1, 2) + EncodeTime(3, 4, 5, 6), "yy m d h n s z", "09 1 2 3 4 5 6"},
+        {Date(2009, 1, 2) + EncodeTime(3, 4, 5, 6), "\"y\"yyyy 'at' hh", "y2009 at 03"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatDateTime(c.format, c.moment), c.expected) << c.format;
+}
+
+// A pattern read once serves every later value, with the separators of the moment.
+TEST(DateTime, APatternReadOnceFormatsEveryValue) {
+    const TDateTimeFormat format("mm/dd/yyyy hh:nn 'at' ddd");
+    EXPECT_EQ(format.Format(Date(2026, 3, 5) + EncodeTime(7, 4, 9)), "03/05/2026 07:04 at Thu");
+    EXPECT_EQ(format.Format(Date(1999, 12, 31) + EncodeTime(23, 59, 0)), "12/31/1999 23:59 at Fri");
+    Regional().DateSeparator = '-';
+    Regional().TimeSeparator = '.';
+    EXPECT_EQ(format.Format(Date(2026, 3, 5)), "03-05-2026 00.00 at Thu");
+    Regional() = TRegionalSettings{};
+}
+
 } // namespace

@@ -436,4 +436,38 @@ TEST(QueryDataSet, FieldsAreFoundAnewForEveryPass) {
     EXPECT_DOUBLE_EQ(data.FieldAsDateTime("timestamp"), MakeDate(2026, 2, 5) + MakeTime(7, 5, 9));
 }
 
+// A report's fields keep their positions for one pass only: after the query is opened
+// again with its fields in another order, the next pass prints by the new order.
+TEST(QueryDataSet, ReportFieldsAreFoundAnewForEveryPass) {
+    TReportClub club;
+    club.AddMember(1, "1001", "Ann", "O'Neil", "NV-001", true);
+    club.AddVisit(1, MakeDate(2026, 2, 5) + MakeTime(7, 5, 9));
+    TQuery query;
+    query.SetDatabaseName(club.Tables().Alias());
+    TQueryDataSet data(query);
+    TReport report;
+    report.DataSet = &data;
+    TBand& detail = report.AddBand(TBandKind::Detail, 50);
+    detail.AddDataField(0, 0, 500, 40, "LastName");
+    detail.AddDataField(500, 0, 500, 40, "memberno");
+    auto printed = [&report] {
+        TReportDocument document;
+        TReportGenerator(report).Produce(document);
+        std::vector<std::string> texts;
+        for (const TReportText& text : document.Pages().at(0).Texts)
+            texts.push_back(text.Text);
+        return texts;
+    };
+    const std::vector<std::string> expected{"O'Neil", "1001"};
+    query.SQL() = {"select l.memberno, l.lastname, c.\"Timestamp\" from ckusage c",
+                   "join lead l on c.leadid = l.leadno"};
+    query.Open();
+    EXPECT_EQ(printed(), expected);
+    query.Close();
+    query.SQL() = {"select l.lastname, c.\"Timestamp\", l.memberno from ckusage c",
+                   "join lead l on c.leadid = l.leadno"};
+    query.Open();
+    EXPECT_EQ(printed(), expected);
+}
+
 } // namespace

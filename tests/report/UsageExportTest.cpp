@@ -117,7 +117,7 @@ TEST_F(UsageExportTest, ReplacesAnExistingFileWholeKeepingItsPermissions) {
     const fs::path file = Dir / "Export.txt";
     WriteFileBytes(file, std::string(5000, 'x'));
     chmod(file.c_str(), 0640);
-    WriteUsageExport(Mar7, Mar8, file.string());
+    EXPECT_EQ(WriteUsageExport(Mar7, Mar8, file.string()), 3);
     EXPECT_EQ(ReadFileBytes(file), Jose6Line + BobLine + AnnMidnightLine);
     struct stat info {};
     ASSERT_EQ(stat(file.c_str(), &info), 0);

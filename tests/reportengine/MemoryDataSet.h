@@ -16,12 +16,13 @@ public:
     void First() override { FRow = 0; }
     bool Eof() const override { return FRow >= FRows.size(); }
     void Next() override { ++FRow; }
-    std::string FieldAsString(const std::string& name) const override;
-    TDateTime FieldAsDateTime(const std::string& name) const override;
+    int FieldIndex(const std::string& name) const override;
+    std::string StringAt(int index) const override;
+    TDateTime DateTimeAt(int index) const override;
     int RecordCount() const override { return static_cast<int>(FRows.size()); }
 
 private:
-    const TValue& Value(const std::string& name) const;
+    const TValue& Value(int index) const;
     std::vector<std::string> FFieldNames;
     std::vector<std::vector<TValue>> FRows;
     size_t FRow = 0;

@@ -82,7 +82,7 @@ TSampleReport::TSampleReport() {
             detail.AddDataField(Px(column.Left), 0, Px(column.Width), Px(17), column.Field);
         field.Font = Arial(8);
         field.AutoSize = column.AutoSize;
-        field.DisplayFormat = column.Format;
+        field.SetDisplayFormat(column.Format);
     }
 
     TBand& summary = Report.AddBand(TBandKind::Summary, Px(40));
