@@ -96,8 +96,11 @@ class Club:
     def __init__(self, build, work, members, visits):
         self.build = build
         self.work = work
-        self.env = dict(os.environ, TARVELLO_ENGINE_CFG=str(work / "engine.cfg"),
-                        QT_QPA_PLATFORM="offscreen")
+        # The commands run as a user would start them: with the Qt platform they choose
+        # themselves when none is set.
+        self.env = {name: value for name, value in os.environ.items()
+                    if name != "QT_QPA_PLATFORM"}
+        self.env["TARVELLO_ENGINE_CFG"] = str(work / "engine.cfg")
         self.data = work / "club" / "Data"
         run([build / "cli" / "clubdb", "demo", work / "club", "--members", str(members),
              "--visits", str(visits), "--seed", "1"], env=self.env)

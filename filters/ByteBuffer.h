@@ -24,6 +24,7 @@ public:
     void Keep(const char* end) { FSize = static_cast<std::size_t>(end - FBytes.data()); }
     void Clear() { FSize = 0; }
     std::string_view View() const { return {FBytes.data(), FSize}; }
+    std::size_t Size() const { return FSize; }
 
 private:
     std::string FBytes;
@@ -53,6 +54,7 @@ private:
     std::size_t FSize;
 };
 
+// Copies the bytes to out and returns the end.
 inline char* PutBytes(char* out, std::string_view bytes) {
     std::memcpy(out, bytes.data(), bytes.size());
     return out + bytes.size();

@@ -2,7 +2,6 @@
 // Small helpers shared by the format writers.
 #include "platform/Fonts.h"
 
-#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -65,34 +64,6 @@ std::string HtmlColor(TColor color);
 // The file name without directory and extension, n as four digits, then the extension;
 // withPath puts the file name's directory in front.
 std::string NumberedFileName(const std::string& fileName, int n, bool withPath);
-
-// Copies the bytes to `at` and returns the end.
-inline char* PutBytes(char* at, std::string_view bytes) {
-    std::memcpy(at, bytes.data(), bytes.size());
-    return at + bytes.size();
-}
-
-// Bytes built through a pointer in one block kept from use to use. A file is made of
-// many short pieces, and making each in place costs far less than appending it to a
-// string.
-class TByteBlock {
-public:
-    // Room for n more bytes at the returned place, valid until the next call; Commit
-    // keeps the bytes put there.
-    char* Room(std::size_t n) {
-        if (FFill + n > FBytes.size())
-            FBytes.resize(std::max(FFill + n, 2 * FBytes.size()));
-        return FBytes.data() + FFill;
-    }
-    void Commit(const char* end) { FFill = static_cast<std::size_t>(end - FBytes.data()); }
-    std::string_view View() const { return {FBytes.data(), FFill}; }
-    std::size_t Size() const { return FFill; }
-    void Clear() { FFill = 0; }
-
-private:
-    std::string FBytes; // the block; its first FFill bytes are in use
-    std::size_t FFill = 0;
-};
 
 // Texts that depend on a font alone (a style attribute, say), made once for each font:
 // a report has a handful of fonts and hundreds of thousands of texts.

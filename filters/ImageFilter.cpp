@@ -79,6 +79,8 @@ TImageFilter::TImageFilter(const std::string& fileName, const TImageFilterOption
 void TImageFilter::OpenOutput() {
     TExportFilter::OpenOutput();
     GroupByRows = false;
+    // A later text is drawn over an earlier one, as on the page.
+    ArrivalOrder = true;
 }
 
 void TImageFilter::CloseOutput() {
@@ -105,12 +107,7 @@ void TImageFilter::BeginPage() {
 
 void TImageFilter::WriteBand(const TReportBand& band) {
     TExportFilter::WriteBand(band);
-    // In arrival order, so a later text is drawn over an earlier one as on the page.
-    TReportBand inArrivalOrder = band;
-    std::stable_sort(
-        inArrivalOrder.begin(), inArrivalOrder.end(),
-        [](const TReportItem* a, const TReportItem* b) { return a->Sequence < b->Sequence; });
-    for (const TReportItem* item : inArrivalOrder)
+    for (const TReportItem* item : band)
         FPage->DrawText(ItemRectangle(*item), *item->Font, item->Text,
                         CanvasAlignment(item->Alignment), item->BackgroundColor);
 }

@@ -129,7 +129,7 @@ void TRTFFilter::AppendItemText(const TReportItem& item, TFontControls& controls
     at = WriteCp1252(at, item.Text, RtfEscapes);
     if (!plain)
         at = PutBytes(at, "\\plain ");
-    FTexts.Commit(at);
+    FTexts.Keep(at);
 }
 
 void TRTFFilter::WriteBand(const TReportBand& band) {
@@ -194,7 +194,7 @@ void TRTFFilter::WriteBand(const TReportBand& band) {
     // blank would be taken for the delimiter.
     if (formatted && !texts.empty() && texts.front() != '\\')
         *at++ = ' ';
-    FFormat.Commit(at);
+    FFormat.Keep(at);
     BufferText(FFormat.View());
     BufferText(texts);
     if (height > 0)

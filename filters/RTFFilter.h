@@ -3,6 +3,7 @@
 // texts placed by tab stops, the white space between rows becomes empty paragraphs of
 // exact height, and every page ends with a page break. The body is collected until the
 // end, because the font and colour tables that precede it are complete only then.
+#include "filters/ByteBuffer.h"
 #include "filters/ExportFilter.h"
 #include "filters/FilterHelpers.h"
 
@@ -44,6 +45,6 @@ private:
     std::vector<std::string> FFonts;
     std::vector<std::string> FColors; // keys "rrrgggbbb"; colour n is FColors[n - 1]
     std::vector<TFontControls> FFontControls;
-    TByteBlock FFormat; // the line spacing and tab stops of the row being written
-    TByteBlock FTexts;  // the texts of the row being written
+    TByteBuffer FFormat; // the line spacing and tab stops of the row being written
+    TByteBuffer FTexts;  // the texts of the row being written
 };

@@ -32,7 +32,7 @@ void TWebPageFilter::WriteText(std::string_view s) {
 }
 
 void TWebPageFilter::WriteCp1252(std::string_view bytes) {
-    FEncoded.Commit(PutBytes(Room(bytes.size()), bytes));
+    FEncoded.Keep(PutBytes(Room(bytes.size()), bytes));
 }
 
 void TWebPageFilter::WriteElement(std::string_view opening, std::string_view openingEnd,
@@ -42,7 +42,7 @@ void TWebPageFilter::WriteElement(std::string_view opening, std::string_view ope
     at = PutBytes(at, opening);
     at = PutBytes(at, openingEnd);
     at = ::WriteCp1252(at, utf8, HtmlEscapes);
-    FEncoded.Commit(PutBytes(at, closing));
+    FEncoded.Keep(PutBytes(at, closing));
 }
 
 char* TWebPageFilter::Room(std::size_t n) {

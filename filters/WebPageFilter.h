@@ -2,6 +2,7 @@
 // What the two web page formats share: one page file per written report page, placed
 // next to the file the user chose and linked to its neighbours by a navigation line at
 // the bottom. The chosen file itself receives nothing and is removed at the end.
+#include "filters/ByteBuffer.h"
 #include "filters/ExportFilter.h"
 #include "filters/FilterHelpers.h"
 
@@ -55,5 +56,5 @@ private:
     TWebPageSettings FSettings;
     std::unique_ptr<TOutputFile> FPageFile;
     // The page's text not yet written, in Windows-1252.
-    TByteBlock FEncoded;
+    TByteBuffer FEncoded;
 };
