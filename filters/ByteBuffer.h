@@ -40,7 +40,7 @@ public:
     explicit TShortBytes(std::string_view bytes = {}) : FSize(bytes.size()) {
         if (bytes.size() > Capacity)
             throw std::length_error("too many bytes for TShortBytes");
-        std::memcpy(FBytes.data(), bytes.data(), bytes.size());
+        std::copy(bytes.begin(), bytes.end(), FBytes.begin());
     }
     std::size_t size() const { return FSize; }
     // The room at out must hold Capacity bytes; those past size() are left undefined.
@@ -54,10 +54,10 @@ private:
     std::size_t FSize;
 };
 
-// Copies the bytes to out and returns the end.
+// Copies the bytes to out and returns the end. (std::copy, unlike memcpy, accepts the
+// null data of an empty view.)
 inline char* PutBytes(char* out, std::string_view bytes) {
-    std::memcpy(out, bytes.data(), bytes.size());
-    return out + bytes.size();
+    return std::copy(bytes.begin(), bytes.end(), out);
 }
 
 // n as Word16 gives it: n mod 256, then n div 256 (mod 256).

@@ -2,6 +2,7 @@
 // Small helpers shared by the format writers.
 #include "platform/Fonts.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -91,8 +92,7 @@ public:
     TLineBuilder& operator<<(std::string_view text) {
         if (text.size() > static_cast<std::size_t>(FText + Capacity - FEnd))
             throw std::length_error("line too long for TLineBuilder");
-        std::memcpy(FEnd, text.data(), text.size());
-        FEnd += text.size();
+        FEnd = std::copy(text.begin(), text.end(), FEnd);
         return *this;
     }
     TLineBuilder& operator<<(long long n) {
