@@ -164,9 +164,9 @@ TEST_F(LockOutMonitorTest, AModuleWhoseCreationStoppedEarlyStillEndsTheRun) {
     clock.start();
     auto module = CreateDataModule<TdmToolsBase>(QuickTimers());
     ASSERT_TRUE(QTest::qWaitFor([this] { return FUI.Script.Boxes.size() == 2; }, 5000));
-    const qint64 warned = clock.elapsed();
     ASSERT_TRUE(QTest::qWaitFor([this] { return FUI.Script.TerminationRequests > 0; }, 5000));
-    EXPECT_GE(clock.elapsed() - warned, 250);
+    // The exit interval, counted from the check, which comes after the module is made.
+    EXPECT_GE(clock.elapsed(), 250);
     EXPECT_EQ(FUI.Script.Boxes[0].Kind, TBoxKind::Error);
     EXPECT_EQ(FUI.Script.Boxes[1].Text, Warning);
     EXPECT_EQ(FUI.Script.TerminationRequests, 1);
@@ -210,17 +210,19 @@ public:
 TEST_F(LockOutMonitorTest, TheRunEndsWhileTheWarningIsStillOpen) {
     TObservedQtUI ui;
     SetUI(&ui);
+    // The check comes after the module is made, and the exit the exit interval after the
+    // check; timing from here holds however late a busy machine shows the warning.
+    QElapsedTimer clock;
+    clock.start();
     TdmToolsBase module(QuickTimers());
     module.DataRootDir = FModule.DataRootDir;
     WriteMarker("BACKOFFICE\n");
 
-    QElapsedTimer clock;
-    qint64 warningSeen = -1;
+    bool warningShown = false;
     QTimer look;
     QObject::connect(&look, &QTimer::timeout, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (warningSeen < 0 && box && box->text() == Warning)
-            warningSeen = clock.elapsed();
+        warningShown = warningShown || (box && box->text() == Warning);
     });
     look.start(5);
     QTimer watchdog;
@@ -232,7 +234,6 @@ TEST_F(LockOutMonitorTest, TheRunEndsWhileTheWarningIsStillOpen) {
         QCoreApplication::exit(99);
     });
     watchdog.start(10000);
-    clock.start();
     const int exitCode = QApplication::exec(); // nobody answers the warning
     const qint64 ended = clock.elapsed();
     SetUI(&FUI.Script);
@@ -240,7 +241,7 @@ TEST_F(LockOutMonitorTest, TheRunEndsWhileTheWarningIsStillOpen) {
     EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(ui.TerminationRequests, 1);
     EXPECT_TRUE(ui.BoxOpenAtTermination);
-    ASSERT_GE(warningSeen, 0);
-    EXPECT_GE(ended - warningSeen, 250); // the exit interval, counted from the check
+    EXPECT_TRUE(warningShown);
+    EXPECT_GE(ended, 250); // the exit interval, counted from the check
     EXPECT_EQ(module.MonitorState(), TMonitorState::Leaving);
 }
