@@ -65,6 +65,7 @@ void TRTFFilter::OpenOutput() {
     FFonts.clear();
     FColors.clear();
     FFontControls.clear();
+    FColumns.clear();
     RtfFontNumber(DefaultFontName);
     RtfColorNumber(clBlack);
     WriteText("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720");
@@ -132,11 +133,59 @@ void TRTFFilter::AppendItemText(const TReportItem& item, TFontControls& controls
     FTexts.Keep(at);
 }
 
-void TRTFFilter::WriteBand(const TReportBand& band) {
-    const std::int32_t top = ToTwips(band.front()->Top);
+void TRTFFilter::PrepareRowFormat(const TReportBand& band) {
+    const bool same =
+        FFormatMargin == FMargin && FColumns.size() == band.size() &&
+        std::equal(band.begin(), band.end(), FColumns.begin(),
+                   [](const TReportItem* item, const TColumn& column) {
+                       return column == TColumn{item->Left, item->Width, item->Height,
+                                                item->Alignment};
+                   });
+    if (same)
+        return;
+    FColumns.clear();
+    for (const TReportItem* item : band)
+        FColumns.push_back({item->Left, item->Width, item->Height, item->Alignment});
+    FFormatMargin = FMargin;
+
     std::int32_t height = 0;
     for (const TReportItem* item : band)
         height = std::max(height, ToTwips(item->Height));
+    FRowHeight = height;
+
+    // The line spacing, then the tab stops, each a control word and a number.
+    constexpr std::size_t MostPerControl = std::string_view("\\tqr\\tx").size() + DecimalRoom;
+    FFormat.Clear();
+    char* at = FFormat.Room((band.size() + 1) * MostPerControl + 1);
+    char* const start = at;
+    if (height > 0)
+        at = WriteDecimal(PutBytes(at, "\\sl-"), height);
+    FFirstTabbed = band.size();
+    for (std::size_t i = 0; i < band.size(); ++i) {
+        const TReportItem* item = band[i];
+        const std::int32_t pos = ToTwips(item->Left) - FMargin;
+        const std::int32_t w = ToTwips(item->Width);
+        const bool right = item->Alignment == 1, centred = item->Alignment == 2;
+        if (pos <= 0 && !right && !centred)
+            continue;
+        if (FFirstTabbed == band.size())
+            FFirstTabbed = i;
+        if (right)
+            at = WriteDecimal(PutBytes(at, "\\tqr\\tx"), pos + w);
+        else if (centred)
+            at = WriteDecimal(PutBytes(at, "\\tqc\\tx"), pos + w / 2);
+        else
+            at = WriteDecimal(PutBytes(at, "\\tx"), pos);
+    }
+    FFormatSize = static_cast<std::size_t>(at - start);
+    *at++ = ' ';
+    FFormat.Keep(at);
+}
+
+void TRTFFilter::WriteBand(const TReportBand& band) {
+    PrepareRowFormat(band);
+    const std::int32_t top = ToTwips(band.front()->Top);
+    const std::int32_t height = FRowHeight;
 
     // The white space above the row; a row overlapping the one above adds none.
     if (top >= FPosition) {
@@ -148,39 +197,15 @@ void TRTFFilter::WriteBand(const TReportBand& band) {
         FPosition = top + height;
     }
 
-    // The line spacing, then the tab stops, each a control word and a number.
-    constexpr std::size_t MostPerControl = std::string_view("\\tqr\\tx").size() + DecimalRoom;
-    FFormat.Clear();
-    char* at = FFormat.Room((band.size() + 1) * MostPerControl + 1);
-    char* const start = at;
-    if (height > 0)
-        at = WriteDecimal(PutBytes(at, "\\sl-"), height);
-    const TReportItem* firstTabbed = nullptr;
-    for (const TReportItem* item : band) {
-        const std::int32_t pos = ToTwips(item->Left) - FMargin;
-        const std::int32_t w = ToTwips(item->Width);
-        const bool right = item->Alignment == 1, centred = item->Alignment == 2;
-        if (pos <= 0 && !right && !centred)
-            continue;
-        if (!firstTabbed)
-            firstTabbed = item;
-        if (right)
-            at = WriteDecimal(PutBytes(at, "\\tqr\\tx"), pos + w);
-        else if (centred)
-            at = WriteDecimal(PutBytes(at, "\\tqc\\tx"), pos + w / 2);
-        else
-            at = WriteDecimal(PutBytes(at, "\\tx"), pos);
-    }
-    const bool formatted = at != start;
-
     FTexts.Clear();
     bool tabbed = false;
     // The texts of a row mostly share their font: its controls are looked up once for a
     // run.
     const TFontSpec* font = nullptr;
     TFontControls* controls = nullptr;
-    for (const TReportItem* item : band) {
-        tabbed = tabbed || item == firstTabbed;
+    for (std::size_t i = 0; i < band.size(); ++i) {
+        const TReportItem* item = band[i];
+        tabbed = tabbed || i == FFirstTabbed;
         if (item->Font != font) {
             font = item->Font;
             controls = &ControlsFor(*font);
@@ -192,10 +217,9 @@ void TRTFFilter::WriteBand(const TReportBand& band) {
     // Both the line spacing and the last tab stop end in a number; a text that followed
     // it directly and began with a digit would be read as part of it, and a leading
     // blank would be taken for the delimiter.
-    if (formatted && !texts.empty() && texts.front() != '\\')
-        *at++ = ' ';
-    FFormat.Keep(at);
-    BufferText(FFormat.View());
+    const bool formatted = FFormatSize > 0;
+    const bool delimited = formatted && !texts.empty() && texts.front() != '\\';
+    BufferText(FFormat.View().substr(0, FFormatSize + (delimited ? 1 : 0)));
     BufferText(texts);
     if (height > 0)
         BufferText("\\par \\pard \r\n");
