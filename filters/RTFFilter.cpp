@@ -93,6 +93,7 @@ TRTFFilter::TFontControls& TRTFFilter::ControlsFor(const TFontSpec& font) {
         controls.Style += "\\b ";
     if (font.Underline)
         controls.Style += "\\ul ";
+    controls.NameAndStyle = controls.Name + controls.Style;
     return FFontControls.emplace_back(std::move(controls));
 }
 
@@ -116,16 +117,21 @@ void TRTFFilter::AppendItemText(const TReportItem& item, TFontControls& controls
     if (tabbed)
         at = PutBytes(at, "\\tab ");
     const char* const start = at;
-    at = PutBytes(at, controls.Name);
-    if (background != 0) {
-        at = WriteDecimal(PutBytes(at, "\\cb"), background);
-        *at++ = ' ';
+    if (background == 0 && color == 0) {
+        // Most texts: the font's controls in one copy.
+        at = PutBytes(at, controls.NameAndStyle);
+    } else {
+        at = PutBytes(at, controls.Name);
+        if (background != 0) {
+            at = WriteDecimal(PutBytes(at, "\\cb"), background);
+            *at++ = ' ';
+        }
+        if (color != 0) {
+            at = WriteDecimal(PutBytes(at, "\\cf"), color);
+            *at++ = ' ';
+        }
+        at = PutBytes(at, controls.Style);
     }
-    if (color != 0) {
-        at = WriteDecimal(PutBytes(at, "\\cf"), color);
-        *at++ = ' ';
-    }
-    at = PutBytes(at, controls.Style);
     const bool plain = at == start;
     at = WriteCp1252(at, item.Text, RtfEscapes);
     if (!plain)

@@ -34,6 +34,7 @@ private:
         std::string Name;    // "\\f" and the font's number, unless it is the default font
         int ColorNumber = 0; // of the font's colour, once a text has registered it
         std::string Style;   // size, italic, bold and underline
+        std::string NameAndStyle; // both, for the texts without colour controls
     };
     TFontControls& ControlsFor(const TFontSpec& font);
     // Appends a text with the control words of its font (whose controls are given) and
