@@ -190,19 +190,6 @@ void TRTFFilter::PrepareRowFormat(const TReportBand& band) {
 
 void TRTFFilter::WriteBand(const TReportBand& band) {
     PrepareRowFormat(band);
-    const std::int32_t top = ToTwips(band.front()->Top);
-    const std::int32_t height = FRowHeight;
-
-    // The white space above the row; a row overlapping the one above adds none.
-    if (top >= FPosition) {
-        if (top - FPosition > 0) {
-            TLineBuilder space;
-            space << "\\pard\\sl-" << top - FPosition << "\\par \r\n";
-            BufferText(space.View());
-        }
-        FPosition = top + height;
-    }
-
     FTexts.Clear();
     bool tabbed = false;
     // The texts of a row mostly share their font: its controls are looked up once for a
@@ -225,10 +212,26 @@ void TRTFFilter::WriteBand(const TReportBand& band) {
     // blank would be taken for the delimiter.
     const bool formatted = FFormatSize > 0;
     const bool delimited = formatted && !texts.empty() && texts.front() != '\\';
-    BufferText(FFormat.View().substr(0, FFormatSize + (delimited ? 1 : 0)));
-    BufferText(texts);
-    if (height > 0)
-        BufferText("\\par \\pard \r\n");
+
+    // The row's paragraphs are put together first and added to the body in one piece.
+    constexpr std::string_view SpaceStart = "\\pard\\sl-", SpaceEnd = "\\par \r\n";
+    constexpr std::string_view RowEnd = "\\par \\pard \r\n";
+    FRow.Clear();
+    char* at = FRow.Room(SpaceStart.size() + DecimalRoom + SpaceEnd.size() + FFormatSize + 1 +
+                         texts.size() + RowEnd.size());
+    // The white space above the row; a row overlapping the one above adds none.
+    const std::int32_t top = ToTwips(band.front()->Top);
+    if (top >= FPosition) {
+        if (top - FPosition > 0)
+            at = PutBytes(WriteDecimal(PutBytes(at, SpaceStart), top - FPosition), SpaceEnd);
+        FPosition = top + FRowHeight;
+    }
+    at = PutBytes(at, FFormat.View().substr(0, FFormatSize + (delimited ? 1 : 0)));
+    at = PutBytes(at, texts);
+    if (FRowHeight > 0)
+        at = PutBytes(at, RowEnd);
+    FRow.Keep(at);
+    BufferText(FRow.View());
 }
 
 void TRTFFilter::EndPage() {

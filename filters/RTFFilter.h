@@ -64,4 +64,5 @@ private:
     std::size_t FFirstTabbed = 0;    // index of the first text after a tab; size() if none
     std::int32_t FRowHeight = 0;     // twips
     TByteBuffer FTexts;  // the texts of the row being written
+    TByteBuffer FRow;    // the paragraphs of the row being written
 };
