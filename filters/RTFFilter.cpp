@@ -142,11 +142,11 @@ void TRTFFilter::AppendItemText(const TReportItem& item, TFontControls& controls
 void TRTFFilter::PrepareRowFormat(const TReportBand& band) {
     const bool same =
         FFormatMargin == FMargin && FColumns.size() == band.size() &&
-        std::equal(band.begin(), band.end(), FColumns.begin(),
-                   [](const TReportItem* item, const TColumn& column) {
-                       return column == TColumn{item->Left, item->Width, item->Height,
-                                                item->Alignment};
-                   });
+        std::equal(
+            band.begin(), band.end(), FColumns.begin(),
+            [](const TReportItem* item, const TColumn& column) {
+                return column == TColumn{item->Left, item->Width, item->Height, item->Alignment};
+            });
     if (same)
         return;
     FColumns.clear();

@@ -31,9 +31,9 @@ private:
     // What a font puts before each of its texts, made once for each font.
     struct TFontControls {
         TFontSpec Font;
-        std::string Name;    // "\\f" and the font's number, unless it is the default font
-        int ColorNumber = 0; // of the font's colour, once a text has registered it
-        std::string Style;   // size, italic, bold and underline
+        std::string Name;         // "\\f" and the font's number, unless it is the default font
+        int ColorNumber = 0;      // of the font's colour, once a text has registered it
+        std::string Style;        // size, italic, bold and underline
         std::string NameAndStyle; // both, for the texts without colour controls
     };
     TFontControls& ControlsFor(const TFontSpec& font);
@@ -59,10 +59,10 @@ private:
     // blank to end them with when the texts would run on.
     TByteBuffer FFormat;
     std::size_t FFormatSize = 0;
-    std::vector<TColumn> FColumns; // of the row FFormat was made for
-    std::int32_t FFormatMargin = 0;  // and the margin it was made with
-    std::size_t FFirstTabbed = 0;    // index of the first text after a tab; size() if none
-    std::int32_t FRowHeight = 0;     // twips
-    TByteBuffer FTexts;  // the texts of the row being written
-    TByteBuffer FRow;    // the paragraphs of the row being written
+    std::vector<TColumn> FColumns;  // of the row FFormat was made for
+    std::int32_t FFormatMargin = 0; // and the margin it was made with
+    std::size_t FFirstTabbed = 0;   // index of the first text after a tab; size() if none
+    std::int32_t FRowHeight = 0;    // twips
+    TByteBuffer FTexts;             // the texts of the row being written
+    TByteBuffer FRow;               // the paragraphs of the row being written
 };

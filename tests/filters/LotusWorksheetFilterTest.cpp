@@ -134,9 +134,9 @@ TEST(WorksheetLabelTextTest, FindsWhatNeedsPreparingAtEveryPosition) {
     for (std::size_t length = 0; length <= 19; ++length) {
         for (std::size_t at = 0; at < length; ++at) {
             const std::string base(length, 'a');
-            const std::string withBreak =
-                base.substr(0, at) + "\r\n" + base.substr(at);
-            EXPECT_EQ(WorksheetLabelText(withBreak, scratch), base.substr(0, at) + " " + base.substr(at))
+            const std::string withBreak = base.substr(0, at) + "\r\n" + base.substr(at);
+            EXPECT_EQ(WorksheetLabelText(withBreak, scratch),
+                      base.substr(0, at) + " " + base.substr(at))
                 << length << " " << at;
             const std::string accented = base.substr(0, at) + "\xC3\xA9" + base.substr(at);
             EXPECT_EQ(WorksheetLabelText(accented, scratch),
