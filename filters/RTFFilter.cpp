@@ -65,6 +65,7 @@ void TRTFFilter::OpenOutput() {
     FFonts.clear();
     FColors.clear();
     FFontControls.clear();
+    FColumns.clear();
     RtfFontNumber(DefaultFontName);
     RtfColorNumber(clBlack);
     WriteText("{\\rtf1\\ansi\\ansicpg1252\\deff0\\deftab720");
@@ -92,6 +93,7 @@ TRTFFilter::TFontControls& TRTFFilter::ControlsFor(const TFontSpec& font) {
         controls.Style += "\\b ";
     if (font.Underline)
         controls.Style += "\\ul ";
+    controls.NameAndStyle = controls.Name + controls.Style;
     return FFontControls.emplace_back(std::move(controls));
 }
 
@@ -115,16 +117,21 @@ void TRTFFilter::AppendItemText(const TReportItem& item, TFontControls& controls
     if (tabbed)
         at = PutBytes(at, "\\tab ");
     const char* const start = at;
-    at = PutBytes(at, controls.Name);
-    if (background != 0) {
-        at = WriteDecimal(PutBytes(at, "\\cb"), background);
-        *at++ = ' ';
+    if (background == 0 && color == 0) {
+        // Most texts: the font's controls in one copy.
+        at = PutBytes(at, controls.NameAndStyle);
+    } else {
+        at = PutBytes(at, controls.Name);
+        if (background != 0) {
+            at = WriteDecimal(PutBytes(at, "\\cb"), background);
+            *at++ = ' ';
+        }
+        if (color != 0) {
+            at = WriteDecimal(PutBytes(at, "\\cf"), color);
+            *at++ = ' ';
+        }
+        at = PutBytes(at, controls.Style);
     }
-    if (color != 0) {
-        at = WriteDecimal(PutBytes(at, "\\cf"), color);
-        *at++ = ' ';
-    }
-    at = PutBytes(at, controls.Style);
     const bool plain = at == start;
     at = WriteCp1252(at, item.Text, RtfEscapes);
     if (!plain)
@@ -132,21 +139,25 @@ void TRTFFilter::AppendItemText(const TReportItem& item, TFontControls& controls
     FTexts.Keep(at);
 }
 
-void TRTFFilter::WriteBand(const TReportBand& band) {
-    const std::int32_t top = ToTwips(band.front()->Top);
+void TRTFFilter::PrepareRowFormat(const TReportBand& band) {
+    const bool same =
+        FFormatMargin == FMargin && FColumns.size() == band.size() &&
+        std::equal(
+            band.begin(), band.end(), FColumns.begin(),
+            [](const TReportItem* item, const TColumn& column) {
+                return column == TColumn{item->Left, item->Width, item->Height, item->Alignment};
+            });
+    if (same)
+        return;
+    FColumns.clear();
+    for (const TReportItem* item : band)
+        FColumns.push_back({item->Left, item->Width, item->Height, item->Alignment});
+    FFormatMargin = FMargin;
+
     std::int32_t height = 0;
     for (const TReportItem* item : band)
         height = std::max(height, ToTwips(item->Height));
-
-    // The white space above the row; a row overlapping the one above adds none.
-    if (top >= FPosition) {
-        if (top - FPosition > 0) {
-            TLineBuilder space;
-            space << "\\pard\\sl-" << top - FPosition << "\\par \r\n";
-            BufferText(space.View());
-        }
-        FPosition = top + height;
-    }
+    FRowHeight = height;
 
     // The line spacing, then the tab stops, each a control word and a number.
     constexpr std::size_t MostPerControl = std::string_view("\\tqr\\tx").size() + DecimalRoom;
@@ -155,15 +166,16 @@ void TRTFFilter::WriteBand(const TReportBand& band) {
     char* const start = at;
     if (height > 0)
         at = WriteDecimal(PutBytes(at, "\\sl-"), height);
-    const TReportItem* firstTabbed = nullptr;
-    for (const TReportItem* item : band) {
+    FFirstTabbed = band.size();
+    for (std::size_t i = 0; i < band.size(); ++i) {
+        const TReportItem* item = band[i];
         const std::int32_t pos = ToTwips(item->Left) - FMargin;
         const std::int32_t w = ToTwips(item->Width);
         const bool right = item->Alignment == 1, centred = item->Alignment == 2;
         if (pos <= 0 && !right && !centred)
             continue;
-        if (!firstTabbed)
-            firstTabbed = item;
+        if (FFirstTabbed == band.size())
+            FFirstTabbed = i;
         if (right)
             at = WriteDecimal(PutBytes(at, "\\tqr\\tx"), pos + w);
         else if (centred)
@@ -171,16 +183,22 @@ void TRTFFilter::WriteBand(const TReportBand& band) {
         else
             at = WriteDecimal(PutBytes(at, "\\tx"), pos);
     }
-    const bool formatted = at != start;
+    FFormatSize = static_cast<std::size_t>(at - start);
+    *at++ = ' ';
+    FFormat.Keep(at);
+}
 
+void TRTFFilter::WriteBand(const TReportBand& band) {
+    PrepareRowFormat(band);
     FTexts.Clear();
     bool tabbed = false;
     // The texts of a row mostly share their font: its controls are looked up once for a
     // run.
     const TFontSpec* font = nullptr;
     TFontControls* controls = nullptr;
-    for (const TReportItem* item : band) {
-        tabbed = tabbed || item == firstTabbed;
+    for (std::size_t i = 0; i < band.size(); ++i) {
+        const TReportItem* item = band[i];
+        tabbed = tabbed || i == FFirstTabbed;
         if (item->Font != font) {
             font = item->Font;
             controls = &ControlsFor(*font);
@@ -192,13 +210,28 @@ void TRTFFilter::WriteBand(const TReportBand& band) {
     // Both the line spacing and the last tab stop end in a number; a text that followed
     // it directly and began with a digit would be read as part of it, and a leading
     // blank would be taken for the delimiter.
-    if (formatted && !texts.empty() && texts.front() != '\\')
-        *at++ = ' ';
-    FFormat.Keep(at);
-    BufferText(FFormat.View());
-    BufferText(texts);
-    if (height > 0)
-        BufferText("\\par \\pard \r\n");
+    const bool formatted = FFormatSize > 0;
+    const bool delimited = formatted && !texts.empty() && texts.front() != '\\';
+
+    // The row's paragraphs are put together first and added to the body in one piece.
+    constexpr std::string_view SpaceStart = "\\pard\\sl-", SpaceEnd = "\\par \r\n";
+    constexpr std::string_view RowEnd = "\\par \\pard \r\n";
+    FRow.Clear();
+    char* at = FRow.Room(SpaceStart.size() + DecimalRoom + SpaceEnd.size() + FFormatSize + 1 +
+                         texts.size() + RowEnd.size());
+    // The white space above the row; a row overlapping the one above adds none.
+    const std::int32_t top = ToTwips(band.front()->Top);
+    if (top >= FPosition) {
+        if (top - FPosition > 0)
+            at = PutBytes(WriteDecimal(PutBytes(at, SpaceStart), top - FPosition), SpaceEnd);
+        FPosition = top + FRowHeight;
+    }
+    at = PutBytes(at, FFormat.View().substr(0, FFormatSize + (delimited ? 1 : 0)));
+    at = PutBytes(at, texts);
+    if (FRowHeight > 0)
+        at = PutBytes(at, RowEnd);
+    FRow.Keep(at);
+    BufferText(FRow.View());
 }
 
 void TRTFFilter::EndPage() {

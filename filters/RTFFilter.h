@@ -31,20 +31,38 @@ private:
     // What a font puts before each of its texts, made once for each font.
     struct TFontControls {
         TFontSpec Font;
-        std::string Name;    // "\\f" and the font's number, unless it is the default font
-        int ColorNumber = 0; // of the font's colour, once a text has registered it
-        std::string Style;   // size, italic, bold and underline
+        std::string Name;         // "\\f" and the font's number, unless it is the default font
+        int ColorNumber = 0;      // of the font's colour, once a text has registered it
+        std::string Style;        // size, italic, bold and underline
+        std::string NameAndStyle; // both, for the texts without colour controls
     };
     TFontControls& ControlsFor(const TFontSpec& font);
     // Appends a text with the control words of its font (whose controls are given) and
     // background to FTexts.
     void AppendItemText(const TReportItem& item, TFontControls& controls, bool tabbed);
+    // The geometry of a row's text that its line spacing and tab stops depend on.
+    struct TColumn {
+        std::int32_t Left, Width, Height;
+        std::uint8_t Alignment;
+        bool operator==(const TColumn&) const = default;
+    };
+    // Makes FFormat, FFormatSize, FFirstTabbed and FRowHeight for the band, unless the band
+    // has the columns of the row they were made for: most rows repeat the one above.
+    void PrepareRowFormat(const TReportBand& band);
 
     std::int32_t FPosition = 0; // twips from the page top to the bottom of the last row
     std::int32_t FMargin = 0;   // twips; all four page margins are the same
     std::vector<std::string> FFonts;
     std::vector<std::string> FColors; // keys "rrrgggbbb"; colour n is FColors[n - 1]
     std::vector<TFontControls> FFontControls;
-    TByteBuffer FFormat; // the line spacing and tab stops of the row being written
-    TByteBuffer FTexts;  // the texts of the row being written
+    // The line spacing and tab stops of the row being written, FFormatSize bytes, then a
+    // blank to end them with when the texts would run on.
+    TByteBuffer FFormat;
+    std::size_t FFormatSize = 0;
+    std::vector<TColumn> FColumns;  // of the row FFormat was made for
+    std::int32_t FFormatMargin = 0; // and the margin it was made with
+    std::size_t FFirstTabbed = 0;   // index of the first text after a tab; size() if none
+    std::int32_t FRowHeight = 0;    // twips
+    TByteBuffer FTexts;             // the texts of the row being written
+    TByteBuffer FRow;               // the paragraphs of the row being written
 };

@@ -1,6 +1,7 @@
 #include "WorksheetBytes.h"
 #include "filters/WK1Filter.h"
 #include "filters/WQ1Filter.h"
+#include "filters/WorksheetRows.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -123,6 +124,31 @@ TEST_P(LotusWorksheetFilterTest, NamesItself) {
     EXPECT_EQ(filter->DefaultExtension(), GetParam().Name);
     EXPECT_EQ(filter->DisplayName(), filter->Description());
     EXPECT_EQ(filter->DisplayName(), GetParam().Name == "WK1" ? "Lotus 123 File" : "Quattro File");
+}
+
+// The texts are tested several bytes at a time: a CR LF or a non-ASCII character is found
+// at every position of texts of every length around the word size, and an ASCII text
+// comes back as itself, whatever its bytes next to the CR's (0x0C, 0x0E) or 0x7F.
+TEST(WorksheetLabelTextTest, FindsWhatNeedsPreparingAtEveryPosition) {
+    std::string scratch;
+    for (std::size_t length = 0; length <= 19; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            const std::string base(length, 'a');
+            const std::string withBreak = base.substr(0, at) + "\r\n" + base.substr(at);
+            EXPECT_EQ(WorksheetLabelText(withBreak, scratch),
+                      base.substr(0, at) + " " + base.substr(at))
+                << length << " " << at;
+            const std::string accented = base.substr(0, at) + "\xC3\xA9" + base.substr(at);
+            EXPECT_EQ(WorksheetLabelText(accented, scratch),
+                      base.substr(0, at) + "\xE9" + base.substr(at))
+                << length << " " << at;
+            std::string near = base;
+            near[at] = "\x0C\x0E\x7F"[at % 3];
+            const std::string_view same = WorksheetLabelText(near, scratch);
+            EXPECT_EQ(same.data(), near.data()) << length << " " << at;
+            EXPECT_EQ(same.size(), near.size());
+        }
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, LotusWorksheetFilterTest, ::testing::ValuesIn(Formats),
