@@ -188,9 +188,15 @@ TQtTextMeasurer::TQtTextMeasurer(std::size_t cacheCapacity) : FCacheCapacity(cac
 
 TQtTextMeasurer::~TQtTextMeasurer() = default;
 
-TQtTextMeasurer::TFontMeasures& TQtTextMeasurer::MeasuresFor(const TFontSpec& font) {
+// Texts mostly come in the font of the text before them: that check stays small enough
+// to be inlined in Measure, and only a change of font pays for the search.
+inline TQtTextMeasurer::TFontMeasures& TQtTextMeasurer::MeasuresFor(const TFontSpec& font) {
     if (FLastFont && FLastFont->Font == font)
         return *FLastFont;
+    return FindMeasures(font);
+}
+
+TQtTextMeasurer::TFontMeasures& TQtTextMeasurer::FindMeasures(const TFontSpec& font) {
     for (const auto& known : FFonts)
         if (known->Font == font)
             return *(FLastFont = known.get());
