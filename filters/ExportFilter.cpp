@@ -4,6 +4,7 @@
 #include "filters/Units.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -34,12 +35,28 @@ template <typename TItems, typename TLess> void StableSortNearlySorted(TItems& i
     }
 }
 
+// PixelsToMicrometres of the usual measured extents, converted once: its long double
+// arithmetic costs as much as the rest of placing a text, and every text is measured.
+// Filled before main (at namespace scope, so a lookup checks no initialisation guard).
+const std::array<std::int32_t, 4096> UsualExtentMicrometres = [] {
+    std::array<std::int32_t, 4096> table{};
+    for (size_t pixels = 0; pixels < table.size(); ++pixels)
+        table[pixels] = PixelsToMicrometres(static_cast<std::int32_t>(pixels));
+    return table;
+}();
+
+std::int32_t ExtentMicrometres(std::int32_t pixels) {
+    if (pixels >= 0 && static_cast<size_t>(pixels) < UsualExtentMicrometres.size())
+        return UsualExtentMicrometres[static_cast<size_t>(pixels)];
+    return PixelsToMicrometres(pixels);
+}
+
 } // namespace
 
 void MeasureItem(TReportItem& item) {
     const TTextSize size = TextMeasurer().Measure(*item.Font, item.Text);
-    item.Width = PixelsToMicrometres(size.Width);
-    item.Height = PixelsToMicrometres(size.Height);
+    item.Width = ExtentMicrometres(size.Width);
+    item.Height = ExtentMicrometres(size.Height);
     switch (item.Alignment) {
     case 1:
         item.TextLeft = item.Left - item.Width - RightAlignmentGap;

@@ -7,6 +7,7 @@
 #include <QString>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <unordered_map>
@@ -35,11 +36,44 @@ QFont MakeQFont(const TFontSpec& font) {
 
 namespace {
 
-// Looks texts up by string_view without making a string of each.
+// Looks texts up by string_view without making a string of each. Every text of a report
+// is looked up, and std::hash's byte by byte hashing costs more than the rest of a cache
+// hit; report texts are short, so they are hashed eight bytes at a time (the last eight
+// overlapping the ones before them; shorter texts as two overlapping halves or as their
+// first, middle and last bytes, all of them told apart by their size too), each mixed
+// in by a multiplication.
 struct TTextHash {
     using is_transparent = void;
     std::size_t operator()(std::string_view text) const {
-        return std::hash<std::string_view>{}(text);
+        constexpr std::uint64_t Multiplier = 0x9E3779B97F4A7C15ull;
+        const auto mix = [](std::uint64_t hash, std::uint64_t word) {
+            hash = (hash ^ word) * Multiplier;
+            return hash ^ (hash >> 32);
+        };
+        std::uint64_t hash = text.size() * Multiplier;
+        const char* bytes = text.data();
+        const std::size_t size = text.size();
+        if (size < 8) {
+            if (size >= 4) {
+                std::uint32_t first, last;
+                std::memcpy(&first, bytes, 4);
+                std::memcpy(&last, bytes + size - 4, 4);
+                return mix(hash, std::uint64_t{first} << 32 | last);
+            }
+            if (size == 0)
+                return mix(hash, 0);
+            const auto byte = [bytes](std::size_t at) {
+                return std::uint64_t{static_cast<unsigned char>(bytes[at])};
+            };
+            return mix(hash, byte(0) << 16 | byte(size / 2) << 8 | byte(size - 1));
+        }
+        std::uint64_t word;
+        for (std::size_t at = 0; at + 8 < size; at += 8) {
+            std::memcpy(&word, bytes + at, 8);
+            hash = mix(hash, word);
+        }
+        std::memcpy(&word, bytes + size - 8, 8);
+        return mix(hash, word);
     }
 };
 
@@ -97,26 +131,7 @@ struct TQtTextMeasurer::TFontMeasures {
     // and every pair of them, shaped together, is exactly as wide as the two apart (no
     // kerning, ligature or fraction between them). Otherwise number texts are shaped
     // like any other.
-    bool NumbersAddUp() {
-        if (FNumbersAddUp)
-            return *FNumbersAddUp;
-        const QFontMetricsF exact(QtFont);
-        FNumbersAddUp = true;
-        for (const char c : NumberCharacters) {
-            const qreal advance = exact.horizontalAdvance(QString::fromLatin1(&c, 1));
-            FNumberAdvances[static_cast<unsigned char>(c)] = static_cast<int>(advance);
-            if (advance != std::floor(advance))
-                FNumbersAddUp = false;
-        }
-        for (const char a : NumberCharacters)
-            for (const char b : NumberCharacters) {
-                const char pair[] = {a, b};
-                if (exact.horizontalAdvance(QString::fromLatin1(pair, 2)) !=
-                    NumberAdvance(a) + NumberAdvance(b))
-                    FNumbersAddUp = false;
-            }
-        return *FNumbersAddUp;
-    }
+    bool NumbersAddUp() { return FNumbersAddUp ? *FNumbersAddUp : TestNumbersAddUp(); }
 
     int NumberAdvance(char c) const { return FNumberAdvances[static_cast<unsigned char>(c)]; }
 
@@ -162,6 +177,26 @@ struct TQtTextMeasurer::TFontMeasures {
     std::unordered_map<std::string, int, TTextHash, std::equal_to<>> Widths;
 
 private:
+    // Shapes the number characters alone and in pairs, once per font.
+    bool TestNumbersAddUp() {
+        const QFontMetricsF exact(QtFont);
+        FNumbersAddUp = true;
+        for (const char c : NumberCharacters) {
+            const qreal advance = exact.horizontalAdvance(QString::fromLatin1(&c, 1));
+            FNumberAdvances[static_cast<unsigned char>(c)] = static_cast<int>(advance);
+            if (advance != std::floor(advance))
+                FNumbersAddUp = false;
+        }
+        for (const char a : NumberCharacters)
+            for (const char b : NumberCharacters) {
+                const char pair[] = {a, b};
+                if (exact.horizontalAdvance(QString::fromLatin1(pair, 2)) !=
+                    NumberAdvance(a) + NumberAdvance(b))
+                    FNumbersAddUp = false;
+            }
+        return *FNumbersAddUp;
+    }
+
     // A text of words ending in a number ("Page 12", "Total 1500") is mostly new to the
     // cache, while its words are not: such a text is as wide as its words and its number
     // where the number's characters add up and nothing joins them across the seam. Other
@@ -188,9 +223,15 @@ TQtTextMeasurer::TQtTextMeasurer(std::size_t cacheCapacity) : FCacheCapacity(cac
 
 TQtTextMeasurer::~TQtTextMeasurer() = default;
 
-TQtTextMeasurer::TFontMeasures& TQtTextMeasurer::MeasuresFor(const TFontSpec& font) {
+// Texts mostly come in the font of the text before them: that check stays small enough
+// to be inlined in Measure, and only a change of font pays for the search.
+inline TQtTextMeasurer::TFontMeasures& TQtTextMeasurer::MeasuresFor(const TFontSpec& font) {
     if (FLastFont && FLastFont->Font == font)
         return *FLastFont;
+    return FindMeasures(font);
+}
+
+TQtTextMeasurer::TFontMeasures& TQtTextMeasurer::FindMeasures(const TFontSpec& font) {
     for (const auto& known : FFonts)
         if (known->Font == font)
             return *(FLastFont = known.get());

@@ -63,6 +63,7 @@ public:
 private:
     struct TFontMeasures;
     TFontMeasures& MeasuresFor(const TFontSpec& font);
+    TFontMeasures& FindMeasures(const TFontSpec& font);
 
     std::size_t FCacheCapacity;
     std::vector<std::unique_ptr<TFontMeasures>> FFonts;

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
 
 TEST(Fonts, QtMeasurementGrowsWithTextAndSize) {
     TQtTextMeasurer measurer;
@@ -41,6 +42,24 @@ TEST(Fonts, RememberedMeasuresAreQtsOwnForEachFont) {
                     << text << " in " << font->Name << " " << font->Size
                     << (font->Bold ? " bold" : "");
                 EXPECT_EQ(size.Height, metrics.height());
+            }
+}
+
+// The remembered widths are found by a hash of the text: texts of every length that
+// differ in a single byte, wherever it is, must each get their own width.
+TEST(Fonts, TextsDifferingInOneByteKeepTheirOwnWidths) {
+    TQtTextMeasurer measurer;
+    const TFontSpec font;
+    const QFontMetrics metrics(MakeQFont(font));
+    for (int round = 0; round < 2; ++round)
+        for (std::size_t size = 1; size <= 20; ++size)
+            for (std::size_t wide = 0; wide <= size; ++wide) {
+                std::string text(size, 'i');
+                if (wide < size)
+                    text[wide] = 'W';
+                EXPECT_EQ(measurer.Measure(font, text).Width,
+                          metrics.horizontalAdvance(QString::fromStdString(text)))
+                    << text;
             }
 }
 
