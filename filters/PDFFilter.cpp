@@ -10,7 +10,6 @@
 #include <array>
 #include <charconv>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 
 namespace {
@@ -96,40 +95,10 @@ char* WriteLiteral(char* out, std::string_view cp1252) {
     return out;
 }
 
-// A decimal int, sign included, is at most this long.
-constexpr std::size_t IntDigitsAtMost = 11;
-
-// "00" to "99".
-constexpr std::array<char, 200> DigitPairs = [] {
-    std::array<char, 200> pairs{};
-    for (int i = 0; i < 100; ++i) {
-        pairs[static_cast<std::size_t>(2 * i)] = static_cast<char>('0' + i / 10);
-        pairs[static_cast<std::size_t>(2 * i + 1)] = static_cast<char>('0' + i % 10);
-    }
-    return pairs;
-}();
-
-// Writes n in decimal. Positions on a page are below 1000 points, and written from a
-// table of digit pairs they cost a third of what std::to_chars takes for them.
-char* WriteInt(char* out, int n) {
-    if (n < 0 || n >= 1000)
-        return std::to_chars(out, out + IntDigitsAtMost, n).ptr;
-    if (n < 10) {
-        *out = static_cast<char>('0' + n);
-        return out + 1;
-    }
-    if (n >= 100) {
-        *out++ = static_cast<char>('0' + n / 100);
-        n %= 100;
-    }
-    std::memcpy(out, &DigitPairs[static_cast<std::size_t>(2 * n)], 2);
-    return out + 2;
-}
-
 TShortBytes<12> IntDigits(int n) {
-    char digits[IntDigitsAtMost];
+    char digits[DecimalRoom];
     return TShortBytes<12>(
-        std::string_view(digits, static_cast<std::size_t>(WriteInt(digits, n) - digits)));
+        std::string_view(digits, static_cast<std::size_t>(WriteDecimal(digits, n) - digits)));
 }
 
 } // namespace

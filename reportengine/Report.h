@@ -56,6 +56,7 @@ public:
     // One band of each kind; adding a second of the same kind is a programming error.
     TBand& AddBand(TBandKind kind, double height);
     TBand* Band(TBandKind kind) const;
+    const std::vector<std::unique_ptr<TBand>>& Bands() const { return FBands; }
     // Bands span the page between the left and right margins.
     double BandWidth() const;
 

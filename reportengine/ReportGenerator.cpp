@@ -53,10 +53,9 @@ void TPass::Run() {
     TReportDataSet* data = FReport.DataSet;
     if (data)
         data->First();
-    for (const TBandKind kind : {TBandKind::PageHeader, TBandKind::Detail, TBandKind::Summary})
-        if (const TBand* band = FReport.Band(kind))
-            for (const auto& item : band->Items())
-                item->BeginPass();
+    for (const auto& band : FReport.Bands())
+        for (const auto& item : band->Items())
+            item->BeginPass();
     const bool empty = !data || data->Eof();
     FSink.BeginDocument(DocumentInfo());
     if (!empty || FReport.PrintIfEmpty) {
@@ -149,7 +148,7 @@ void TPass::PlaceItem(const TBandItem& item, double bandLeft, double bandTop) {
         line.X = bandLeft + item.AnchorX();
         line.Y = bandTop + item.Top;
         if (index > 0)
-            line.Y = bandTop + item.Top + index * LineHeight(font);
+            line.Y += index * LineHeight(font);
         line.Font = font;
         line.Background = item.Color;
         line.Alignment = item.Alignment;

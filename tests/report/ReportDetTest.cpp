@@ -411,42 +411,46 @@ TEST(ReportDet, LayoutOfTheFirstPage) {
               (TReportGraphic{127, 127 + PixelsToUnits(95), 1905, PixelsToUnits(2), clBlack}));
 }
 
+// One member with one visit, read through a query that a test opens with its fields in
+// one order and then in another.
+class QueryDataSetTest : public ::testing::Test {
+protected:
+    QueryDataSetTest() {
+        Club.AddMember(1, "1001", "Ann", "O'Neil", "NV-001", true);
+        Club.AddVisit(1, MakeDate(2026, 2, 5) + MakeTime(7, 5, 9));
+        Query.SetDatabaseName(Club.Tables().Alias());
+    }
+    void OpenWithFields(const std::string& fields) {
+        Query.Close();
+        Query.SQL() = {"select " + fields + " from ckusage c",
+                       "join lead l on c.leadid = l.leadno"};
+        Query.Open();
+    }
+
+    TReportClub Club;
+    TQuery Query;
+    TQueryDataSet Data{Query};
+};
+
 // The data set finds fields by name for every row; a query opened again with its fields
 // in another order must be read by the new order from its next pass on.
-TEST(QueryDataSet, FieldsAreFoundAnewForEveryPass) {
-    TReportClub club;
-    club.AddMember(1, "1001", "Ann", "O'Neil", "NV-001", true);
-    club.AddVisit(1, MakeDate(2026, 2, 5) + MakeTime(7, 5, 9));
-    TQuery query;
-    query.SetDatabaseName(club.Tables().Alias());
-    TQueryDataSet data(query);
-    query.SQL() = {"select l.memberno, l.lastname, c.\"Timestamp\" from ckusage c",
-                   "join lead l on c.leadid = l.leadno"};
-    query.Open();
-    data.First();
-    EXPECT_EQ(data.FieldAsString("LastName"), "O'Neil");
-    EXPECT_EQ(data.FieldAsString("memberno"), "1001");
-    query.Close();
-    query.SQL() = {"select l.lastname, c.\"Timestamp\", l.memberno from ckusage c",
-                   "join lead l on c.leadid = l.leadno"};
-    query.Open();
-    data.First();
-    EXPECT_EQ(data.FieldAsString("LastName"), "O'Neil");
-    EXPECT_EQ(data.FieldAsString("memberno"), "1001");
-    EXPECT_DOUBLE_EQ(data.FieldAsDateTime("timestamp"), MakeDate(2026, 2, 5) + MakeTime(7, 5, 9));
+TEST_F(QueryDataSetTest, FieldsAreFoundAnewForEveryPass) {
+    OpenWithFields("l.memberno, l.lastname, c.\"Timestamp\"");
+    Data.First();
+    EXPECT_EQ(Data.FieldAsString("LastName"), "O'Neil");
+    EXPECT_EQ(Data.FieldAsString("memberno"), "1001");
+    OpenWithFields("l.lastname, c.\"Timestamp\", l.memberno");
+    Data.First();
+    EXPECT_EQ(Data.FieldAsString("LastName"), "O'Neil");
+    EXPECT_EQ(Data.FieldAsString("memberno"), "1001");
+    EXPECT_DOUBLE_EQ(Data.FieldAsDateTime("timestamp"), MakeDate(2026, 2, 5) + MakeTime(7, 5, 9));
 }
 
 // A report's fields keep their positions for one pass only: after the query is opened
 // again with its fields in another order, the next pass prints by the new order.
-TEST(QueryDataSet, ReportFieldsAreFoundAnewForEveryPass) {
-    TReportClub club;
-    club.AddMember(1, "1001", "Ann", "O'Neil", "NV-001", true);
-    club.AddVisit(1, MakeDate(2026, 2, 5) + MakeTime(7, 5, 9));
-    TQuery query;
-    query.SetDatabaseName(club.Tables().Alias());
-    TQueryDataSet data(query);
+TEST_F(QueryDataSetTest, ReportFieldsAreFoundAnewForEveryPass) {
     TReport report;
-    report.DataSet = &data;
+    report.DataSet = &Data;
     TBand& detail = report.AddBand(TBandKind::Detail, 50);
     detail.AddDataField(0, 0, 500, 40, "LastName");
     detail.AddDataField(500, 0, 500, 40, "memberno");
@@ -459,14 +463,9 @@ TEST(QueryDataSet, ReportFieldsAreFoundAnewForEveryPass) {
         return texts;
     };
     const std::vector<std::string> expected{"O'Neil", "1001"};
-    query.SQL() = {"select l.memberno, l.lastname, c.\"Timestamp\" from ckusage c",
-                   "join lead l on c.leadid = l.leadno"};
-    query.Open();
+    OpenWithFields("l.memberno, l.lastname, c.\"Timestamp\"");
     EXPECT_EQ(printed(), expected);
-    query.Close();
-    query.SQL() = {"select l.lastname, c.\"Timestamp\", l.memberno from ckusage c",
-                   "join lead l on c.leadid = l.leadno"};
-    query.Open();
+    OpenWithFields("l.lastname, c.\"Timestamp\", l.memberno");
     EXPECT_EQ(printed(), expected);
 }
 
