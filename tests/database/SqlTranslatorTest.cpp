@@ -114,6 +114,9 @@ TEST(SqlTranslator, ReadsLiteralsByTheFieldTheyAreComparedWith) {
         {"leadno >= -2", "\"l\".\"leadno\" >= ?", {"integer:-2"}},
         {"c.Timestamp < \"1/31/2026 13:30:00\"", "\"c\".\"Timestamp\" < ?", {"real:46053.562500"}},
         {"c.Timestamp < \"1.31.2026 1:30 PM\"", "\"c\".\"Timestamp\" < ?", {"real:46053.562500"}},
+        // Twelve o'clock: 12 AM is the hour after midnight, 12 PM the hour after noon.
+        {"c.Timestamp < \"1/31/2026 12:15 AM\"", "\"c\".\"Timestamp\" < ?", {"real:46053.010417"}},
+        {"c.Timestamp < \"1/31/2026 12:30 PM\"", "\"c\".\"Timestamp\" < ?", {"real:46053.520833"}},
         {"c.timestamp between \"1/1/2026\" and \"1/2/2026\"",
          "\"c\".\"Timestamp\" BETWEEN ? AND ?",
          {"real:46023.000000", "real:46024.000000"}},

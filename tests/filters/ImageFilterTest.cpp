@@ -14,6 +14,7 @@
 #include <cstring>
 #include <malloc.h>
 #include <set>
+#include <tuple>
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
@@ -182,6 +183,22 @@ TEST_F(ImageFilterTest, PageWithoutTextTakesNoImageAndNoNumber) {
     TBMPFilter filter((Dir / "r.bmp").string());
     Export(filter, {{{100, 100, "one"}}, {}, {{100, 100, "two"}}});
     EXPECT_EQ(FileNames(Dir.Path()), (std::set<std::string>{"IMG0001.bmp", "IMG0002.bmp"}));
+}
+
+// One canvas serves every page of an export: the second page shows only its own texts,
+// not the first page's under them.
+TEST_F(ImageFilterTest, LaterPagesStartFromABlankPage) {
+    for (const auto& [kind, chosen, second] : {std::tuple{TKind::Bitmap, "r.bmp", "IMG0002.bmp"},
+                                               std::tuple{TKind::JPEG, "r.jpg", "IMG0002.jpg"}}) {
+        SCOPED_TRACE(chosen);
+        TTempDir dir;
+        auto filter = MakeFilter(kind, dir / chosen);
+        Export(*filter, {{{100, 100, "First page only"}}, {{100, 400, "Second page"}}});
+        const QImage page2(QString::fromStdString((dir / second).string()));
+        ASSERT_FALSE(page2.isNull());
+        EXPECT_EQ(InkIn(page2, 100, 100 + LineHeight()).Right, -1);
+        EXPECT_GE(InkIn(page2, 400, 400 + LineHeight()).Right, 100);
+    }
 }
 
 TEST_F(ImageFilterTest, PageImageIsThePaperAt96Dpi) {
