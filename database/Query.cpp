@@ -6,11 +6,11 @@
 #include "database/Session.h"
 #include "database/SqlTranslator.h"
 #include "database/TableFiles.h"
+#include "platform/ClassicNumbers.h"
 #include "platform/RegionalSettings.h"
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <sqlite3.h>
 
 namespace fs = std::filesystem;
@@ -22,12 +22,6 @@ std::string JoinLines(const std::vector<std::string>& lines) {
     for (size_t i = 0; i < lines.size(); ++i)
         text += (i ? "\n" : "") + lines[i];
     return text;
-}
-
-std::string FormatReal(double value) {
-    char buffer[32];
-    std::snprintf(buffer, sizeof buffer, "%.15g", value);
-    return buffer;
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "database/DateLiteral.h"
 #include "database/NoCase.h"
 #include "database/SqlTokenizer.h"
+#include "platform/ClassicNumbers.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -455,12 +456,12 @@ bool TryParseNumber(const std::string& text, TSqlBinding& binding) {
             return true;
         }
     }
-    errno = 0;
-    const double value = std::strtod(number.c_str(), &end);
-    if (*end != '\0' || errno != 0 || number.find_first_of("xXnN") != std::string::npos)
+    // Not "inf" or "nan", which read as numbers.
+    const std::optional<double> value = ParseReal(number);
+    if (!value || number.find_first_of("nN") != std::string::npos)
         return false;
     binding.Kind = TSqlBinding::TKind::Real;
-    binding.Real = value;
+    binding.Real = *value;
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "database/DatabaseError.h"
 #include "database/NoCase.h"
 #include "tests/database/ClubTableSchemas.h"
+#include "tests/support/CommaDecimalLocale.h"
 
 #include <gtest/gtest.h>
 #include <random>
@@ -138,6 +139,20 @@ TEST(SqlTranslator, ReadsLiteralsByTheFieldTheyAreComparedWith) {
         EXPECT_EQ(where, c.Sql) << c.Where;
         EXPECT_EQ(Bindings(sql), c.Bindings) << c.Where;
     }
+}
+
+// A query's numbers are the query's, not the user's: under a comma-decimal locale
+// "46053.5" is still a number with a fraction.
+TEST(SqlTranslator, ReadsNumbersWithAPointUnderACommaLocale) {
+    TCommaDecimalLocale comma;
+    if (!comma.Available())
+        GTEST_SKIP() << "no comma-decimal locale (de_DE.UTF-8) is installed on this machine";
+    const TTranslatedSql sql =
+        Translate("select l.leadno from lead l where l.leadno < 46053.5 and l.leadno > 2e3");
+    ASSERT_EQ(sql.Bindings.size(), 2u);
+    EXPECT_EQ(sql.Bindings[0].Kind, TSqlBinding::TKind::Real);
+    EXPECT_EQ(sql.Bindings[0].Real, 46053.5);
+    EXPECT_EQ(sql.Bindings[1].Real, 2000.0);
 }
 
 TEST(SqlTranslator, TranslatesTheRestOfTheDialect) {
