@@ -29,6 +29,21 @@ std::string Trimmed(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
+// A refused value as a message quotes it: cut after its first characters, so that a
+// runaway field (a whole file in one quoted name) does not flood the terminal.
+std::string Quoted(const std::string& value) {
+    constexpr size_t ShownCharacters = 60;
+    size_t end = 0;
+    for (size_t shown = 0; end < value.size() && shown < ShownCharacters; ++shown)
+        do
+            ++end;
+        while (end < value.size() && (static_cast<unsigned char>(value[end]) & 0xC0) == 0x80);
+    if (end == value.size())
+        return "\"" + value + "\"";
+    constexpr const char* Ellipsis = "\xE2\x80\xA6";
+    return "\"" + value.substr(0, end) + Ellipsis + "\"";
+}
+
 // Reads one CSV file against its expected columns, reporting bad rows by line number.
 class TImportFile {
 public:
@@ -44,10 +59,10 @@ public:
             for (const TColumn& column : FColumns)
                 known = known || name == column.Name;
             if (!known)
-                throw Error(header.Line, "unknown column \"" + header.Fields[i] +
-                                             "\"; the columns are " + ColumnList());
+                throw Error(header.Line, "unknown column " + Quoted(header.Fields[i]) +
+                                             "; the columns are " + ColumnList());
             if (FPositions.count(name))
-                throw Error(header.Line, "the column \"" + name + "\" is named twice");
+                throw Error(header.Line, "the column " + Quoted(name) + " is named twice");
             FPositions[name] = i;
         }
         FWidth = header.Fields.size();
@@ -70,8 +85,8 @@ public:
                     throw Error(FLine, std::string(column.Name) +
                                            " is not UTF-8 text; save the file as UTF-8");
                 if (column.MaxLength && Characters(*value) > column.MaxLength)
-                    throw Error(FLine, std::string(column.Name) + " \"" + *value +
-                                           "\" is longer than " + std::to_string(column.MaxLength) +
+                    throw Error(FLine, std::string(column.Name) + " " + Quoted(*value) +
+                                           " is longer than " + std::to_string(column.MaxLength) +
                                            " characters");
             }
         return true;
@@ -94,7 +109,7 @@ public:
         const long long value = std::strtoll(text.c_str(), &end, 10);
         if (text.empty() || *end != '\0' || errno != 0 || value < 1 ||
             text.find_first_not_of("0123456789") != std::string::npos)
-            throw Error(FLine, column + " \"" + text + "\" is not a whole number from 1 up");
+            throw Error(FLine, column + " " + Quoted(text) + " is not a whole number from 1 up");
         return value;
     }
 
@@ -216,8 +231,9 @@ TImportSummary ImportMembers(const fs::path& dataDir, const fs::path& csv) {
         const std::optional<int> enrolled =
             ParseLogical(file.Value("fitnessenrolled").value_or(""), valid);
         if (!valid)
-            throw file.Error(file.Line(), "fitnessenrolled \"" + *file.Value("fitnessenrolled") +
-                                              "\" is not true, false, yes, no, 1, 0 or empty");
+            throw file.Error(file.Line(), "fitnessenrolled " +
+                                              Quoted(*file.Value("fitnessenrolled")) +
+                                              " is not true, false, yes, no, 1, 0 or empty");
         summary.Replaced += lead.Exists("SELECT 1 FROM lead WHERE leadno = ?", leadno);
         lead.BindInteger(1, leadno);
         int index = 1;
@@ -249,8 +265,8 @@ TImportSummary ImportCheckIns(const fs::path& dataDir, const fs::path& csv) {
         const std::int64_t leadid = file.Key("leadid");
         TDateTime timestamp = 0;
         if (!ParseTimestamp(*file.Value("timestamp"), timestamp))
-            throw file.Error(file.Line(), "timestamp \"" + *file.Value("timestamp") +
-                                              "\" is not a date and time such as 2026-01-31 "
+            throw file.Error(file.Line(), "timestamp " + Quoted(*file.Value("timestamp")) +
+                                              " is not a date and time such as 2026-01-31 "
                                               "18:05:00");
         ckusage.BindInteger(1, leadid);
         ckusage.BindReal(2, timestamp);

@@ -304,6 +304,37 @@ TEST(ClubImport, ABadRowIsNamedByLineAndNothingOfTheFileIsImported) {
     }
 }
 
+// A runaway value (an unclosed quote swallowing the rest of a file, say) is quoted cut
+// short, at a character boundary, and the message still says where and what.
+TEST(ClubImport, ARefusedValueIsQuotedCutShort) {
+    TClubFixture fixture;
+    const fs::path file = fixture.DataDir().parent_path() / "long.csv";
+    struct TCase {
+        std::string Name;   // the refused last name
+        std::string Quoted; // as the message quotes it
+    } const cases[] = {
+        {std::string(100'000, 'x'), "\"" + std::string(60, 'x') + "\xE2\x80\xA6\""},
+        // 59 letters and then two-byte ones: cut after the 60th character, not inside it.
+        {std::string(59, 'a') + std::string(20, 'o') + "\xC3\xB1" + std::string(40, 'o'),
+         "\"" + std::string(59, 'a') + "o\xE2\x80\xA6\""},
+        {std::string(59, 'a') + "\xC3\xB1\xC3\xB1\xC3\xB1",
+         "\"" + std::string(59, 'a') + "\xC3\xB1\xE2\x80\xA6\""},
+    };
+    for (const TCase& c : cases) {
+        WriteFileBytes(file, "leadno,memberno,lastname\n1,100," + c.Name + "\n");
+        try {
+            ImportMembers(fixture.DataDir(), file);
+            ADD_FAILURE() << "imported";
+        } catch (const EClubDbError& error) {
+            const std::string message = error.what();
+            EXPECT_NE(message.find("line 2: lastname " + c.Quoted + " is longer than 40"),
+                      std::string::npos)
+                << message.substr(0, 300);
+            EXPECT_LT(message.size(), 400u);
+        }
+    }
+}
+
 TEST(ClubDbCommand, RunsCommandsAndExplainsItsArguments) {
     TClubFixture fixture;
     std::ostringstream out, err;
