@@ -31,8 +31,10 @@ DAY0 = datetime.date(1899, 12, 30)
 # Visits (or pages) wanted for each report; the ranges are whole days, so the counts
 # come out near these and the actual ones are printed.
 LARGE_VISITS = 100_000
+# The worksheets hold 16,384 (XLS) and 32,768 (WK1, WQ1) rows, a page adding a few rows of
+# its own to its 47 visits.
 XLS_VISITS = 13_000
-LOTUS_VISITS = 50_000
+LOTUS_VISITS = 26_000
 JPEG_PAGES = 100
 VISITS_PER_PAGE = 47
 

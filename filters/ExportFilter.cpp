@@ -81,6 +81,9 @@ void TExportFilter::BeginExport(int paperWidth, int paperHeight, const TFontSpec
     PaperWidth = ToMicrometres(paperWidth);
     PaperHeight = ToMicrometres(paperHeight);
     FBodySpill.reset();
+    BandCount = 0;
+    PageNumber = 0;
+    FItemCount = 0;
     OpenOutput();
     for (size_t alignment = 0; alignment < FMeasuredAlignments.size(); ++alignment)
         FMeasuredAlignments[alignment] = NeedsMeasures(static_cast<std::uint8_t>(alignment));
@@ -185,15 +188,12 @@ void TExportFilter::BeginPage() {
 }
 
 void TExportFilter::OpenOutput() {
-    BandCount = 0;
-    PageNumber = 0;
-    FItemCount = 0;
-    Output = std::make_unique<TOutputFile>(FFileName);
+    Output = std::make_unique<TReplacingFile>(FFileName);
 }
 
 void TExportFilter::CloseOutput() {
     if (Output)
-        Output->Close();
+        Output->Commit();
 }
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 // The common base of the export filters: collects the texts of a page, measures them,
 // groups them into rows and hands the rows to the concrete format one band at a time.
-#include "filters/OutputFile.h"
 #include "filters/ReportItem.h"
+#include "platform/ReplacingFile.h"
 #include "reportengine/ReportExportFilter.h"
 
 #include <array>
@@ -37,6 +37,9 @@ protected:
     virtual void EndBand();
     virtual void BeginPage();
     virtual void EndPage() {}
+    // Creates Output for the chosen file, under a temporary name until CloseOutput puts
+    // it in place: an export that fails on the way leaves nothing, and an older file of
+    // that name stays as it was.
     virtual void OpenOutput();
     virtual void CloseOutput();
     // Whether the format uses the measured size of a text of this alignment (Width,
@@ -53,7 +56,7 @@ protected:
     std::int32_t ItemSequence = 0;
     std::int32_t PaperWidth = 0;
     std::int32_t PaperHeight = 0;
-    std::unique_ptr<TOutputFile> Output;
+    std::unique_ptr<TReplacingFile> Output;
     bool GroupByRows = true;
     // Whether a page goes to WriteBand as one band in the order its texts arrived, not
     // sorted into rows: for formats that paint every text where it lies, later texts over

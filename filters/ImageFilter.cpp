@@ -77,7 +77,7 @@ TImageFilter::TImageFilter(const std::string& fileName, const TImageFilterOption
     : TExportFilter(fileName), FOptions(options) {}
 
 void TImageFilter::OpenOutput() {
-    TExportFilter::OpenOutput();
+    FImages = {};
     GroupByRows = false;
     // A later text is drawn over an earlier one, as on the page.
     ArrivalOrder = true;
@@ -85,13 +85,7 @@ void TImageFilter::OpenOutput() {
 
 void TImageFilter::CloseOutput() {
     FPage.reset();
-    // The size on disk, not the bytes this filter wrote (none): when the chosen name is
-    // also a page's image name, the file now holds that image and must stay.
-    std::error_code error;
-    const std::uintmax_t size = std::filesystem::file_size(FFileName, error);
-    TExportFilter::CloseOutput();
-    if (!error && size == 0)
-        std::filesystem::remove(FFileName, error);
+    FImages.Commit();
 }
 
 void TImageFilter::BeginPage() {
@@ -117,14 +111,24 @@ void TImageFilter::EndPage() {
     TExportFilter::EndPage();
 }
 
-void TImageFilter::SaveAsBitmap(const std::string& imageFileName) const {
-    if (!FPage->SaveBitmap(imageFileName))
-        FileError(imageFileName);
+void TImageFilter::SaveAsBitmap(const std::string& imageFileName) {
+    StageImage(imageFileName, FPage->BitmapBytes());
 }
 
-void TImageFilter::SaveAsJPEG(const std::string& imageFileName) const {
-    if (!WriteJPEGFile(imageFileName, FPage->Width(), FPage->Height(), FPage->RgbPixels()))
+void TImageFilter::SaveAsJPEG(const std::string& imageFileName) {
+    StageImage(imageFileName, CompressJPEG(FPage->Width(), FPage->Height(), FPage->RgbPixels()));
+}
+
+void TImageFilter::StageImage(const std::string& imageFileName, std::string_view bytes) {
+    if (bytes.empty())
         FileError(imageFileName);
+    try {
+        TReplacingFile& file = FImages.Add(imageFileName);
+        file.Write(bytes);
+        file.Finish();
+    } catch (const EFileError&) {
+        FileError(imageFileName);
+    }
 }
 
 std::string TImageFilter::ChosenExtension() const {

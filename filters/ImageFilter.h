@@ -21,8 +21,8 @@ protected:
 
     // Saves the finished page under imageFileName, in the filter's format.
     virtual void SavePage(const std::string& imageFileName) = 0;
-    void SaveAsBitmap(const std::string& imageFileName) const;
-    void SaveAsJPEG(const std::string& imageFileName) const;
+    void SaveAsBitmap(const std::string& imageFileName);
+    void SaveAsJPEG(const std::string& imageFileName);
 
     // The chosen file's extension with its dot, as the user typed it.
     std::string ChosenExtension() const;
@@ -31,9 +31,12 @@ protected:
 
 private:
     std::string PageFileName() const;
+    // Writes an encoded image (none when encoding failed) as one of the export's files.
+    void StageImage(const std::string& imageFileName, std::string_view bytes);
 
     const TImageFilterOptions& FOptions;
     // The page being drawn, made white again for the next one: one page image is held
     // however long the report, and the texts it has drawn stay at hand for later pages.
     std::unique_ptr<TPageCanvas> FPage;
+    TReplacingFiles FImages;
 };

@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <cstdio>
+#include <cstdlib>
 // jpeglib.h needs size_t and FILE declared first.
 #include <jpeglib.h>
 
@@ -23,7 +24,9 @@ void KeepQuiet(j_common_ptr) {}
 
 // Nothing with a destructor may live in this function: an error jumps out of libjpeg
 // straight back to the setjmp.
-bool Compress(std::FILE* file, int width, int height, const std::uint8_t* rgb) {
+// The bytes land in *out, which libjpeg allocates with malloc; the caller frees it.
+bool Compress(unsigned char** out, unsigned long* size, int width, int height,
+              const std::uint8_t* rgb) {
     jpeg_compress_struct info;
     TJPEGErrors errors;
     info.err = jpeg_std_error(&errors.Manager);
@@ -34,7 +37,7 @@ bool Compress(std::FILE* file, int width, int height, const std::uint8_t* rgb) {
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
+    jpeg_mem_dest(&info, out, size);
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
     info.input_components = 3;
@@ -54,14 +57,15 @@ bool Compress(std::FILE* file, int width, int height, const std::uint8_t* rgb) {
 
 } // namespace
 
-bool WriteJPEGFile(const std::string& fileName, int width, int height,
-                   const std::vector<std::uint8_t>& rgb) {
+std::string CompressJPEG(int width, int height, const std::vector<std::uint8_t>& rgb) {
     if (width <= 0 || height <= 0 || rgb.size() != static_cast<size_t>(width) * height * 3)
-        return false;
-    std::FILE* file = std::fopen(fileName.c_str(), "wb");
-    if (!file)
-        return false;
-    const bool compressed = Compress(file, width, height, rgb.data());
-    const bool closed = std::fclose(file) == 0;
-    return compressed && closed;
+        return {};
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    const bool compressed = Compress(&out, &size, width, height, rgb.data());
+    std::string bytes;
+    if (compressed)
+        bytes.assign(reinterpret_cast<const char*>(out), size);
+    std::free(out);
+    return bytes;
 }

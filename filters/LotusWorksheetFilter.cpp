@@ -3,6 +3,7 @@
 #include "filters/ByteBuffer.h"
 #include "filters/FilterHelpers.h"
 #include "filters/WorksheetRows.h"
+#include "platform/Cp437.h"
 
 using namespace std::string_literals;
 
@@ -39,7 +40,7 @@ void TLotusWorksheetFilter::WriteBand(const TReportBand& band) {
     unsigned column = 0;
     FRecords.Clear();
     for (const TReportItem* item : band) {
-        const std::string_view text = WorksheetLabelText(item->Text, FText);
+        const std::string_view text = WorksheetLabelText(item->Text, FText, AppendCp437);
         const auto size = static_cast<unsigned>(text.size()) + LabelOverhead;
         char* out = FRecords.Room(LabelType.size() + 2 + size);
         out = PutBytes(out, LabelType);

@@ -1,7 +1,8 @@
 #pragma once
 // The common writer of the Lotus 1-2-3 release 2 family of worksheets (WK1, WQ1): every
 // row of every page becomes one worksheet row of left-aligned labels, written straight
-// to the file as the rows are flushed. The members of the family differ only in the
+// to the file as the rows are flushed. Labels are stored in code page 437, the DOS code
+// page these formats' readers take them in. The members of the family differ only in the
 // version word of the first record and in how a label stores its text.
 #include "filters/ByteBuffer.h"
 #include "filters/ExportFilter.h"
@@ -10,8 +11,10 @@
 
 class TLotusWorksheetFilter : public TExportFilter {
 public:
-    // Rows 0 to 65535: the row field is 16 bits wide.
-    static constexpr std::int32_t RowCapacity = 65536;
+    // Rows 0 to 32767. The row field would hold twice as many, but LibreOffice stops
+    // reading at row 32768 without a word, and a report that lost its last rows and its
+    // total there would look complete.
+    static constexpr std::int32_t RowCapacity = 32768;
 
 protected:
     TLotusWorksheetFilter(const std::string& fileName, std::uint16_t versionWord);

@@ -58,14 +58,12 @@ void TWebPageFilter::WriteEncoded() {
     FEncoded.Clear();
 }
 
+void TWebPageFilter::OpenOutput() {
+    FPages = {};
+}
+
 void TWebPageFilter::CloseOutput() {
-    const long long size = Output ? Output->Position() : 0;
-    TExportFilter::CloseOutput();
-    // The chosen file only marks where the pages go; nothing is ever written to it.
-    if (size == 0) {
-        std::error_code ignored;
-        std::filesystem::remove(FFileName, ignored);
-    }
+    FPages.Commit();
 }
 
 void TWebPageFilter::BeginPage() {
@@ -73,8 +71,8 @@ void TWebPageFilter::BeginPage() {
     const std::string name = PageFileName(PageNumber);
     FEncoded.Clear();
     try {
-        FPageFile = std::make_unique<TOutputFile>(name);
-    } catch (const EExportError&) {
+        FPageFile = &FPages.Add(name);
+    } catch (const EFileError&) {
         throw EExportError("File Error: " + name);
     }
     WriteText("<HTML>\r\n");
@@ -87,8 +85,8 @@ void TWebPageFilter::EndPage() {
     WriteText("</BODY>\r\n");
     WriteText("</HTML>\r\n");
     WriteEncoded();
-    FPageFile->Close();
-    FPageFile.reset();
+    FPageFile->Finish();
+    FPageFile = nullptr;
     TExportFilter::EndPage();
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // What the two web page formats share: one page file per written report page, placed
 // next to the file the user chose and linked to its neighbours by a navigation line at
-// the bottom. The chosen file itself receives nothing and is removed at the end.
+// the bottom. The chosen file itself only names the place: it is never created. The
+// pages wait under temporary names and go in place together when the export ends, so a
+// failed export leaves no page behind and the pages of an earlier one as they were.
 #include "filters/ByteBuffer.h"
 #include "filters/ExportFilter.h"
 #include "filters/FilterHelpers.h"
 
-#include <memory>
 #include <string>
 
 struct TWebPageSettings {
@@ -40,6 +41,7 @@ protected:
     // vanish nor break the page.
     void WriteElement(std::string_view opening, std::string_view openingEnd, std::string_view utf8,
                       std::string_view closing);
+    void OpenOutput() override;
     void CloseOutput() override;
     void BeginPage() override;
     void EndPage() override;
@@ -54,7 +56,8 @@ private:
     void WriteEncoded();
 
     TWebPageSettings FSettings;
-    std::unique_ptr<TOutputFile> FPageFile;
+    TReplacingFiles FPages;
+    TReplacingFile* FPageFile = nullptr; // the page being written, one of FPages
     // The page's text not yet written, in Windows-1252.
     TByteBuffer FEncoded;
 };

@@ -2,7 +2,6 @@
 
 #include "filters/ExportError.h"
 #include "filters/FilterHelpers.h"
-#include "platform/Cp1252.h"
 
 #include <cstdint>
 #include <cstring>
@@ -30,15 +29,16 @@ bool NeedsConversion(std::string_view text) {
 }
 } // namespace
 
-std::string_view WorksheetLabelText(std::string_view text, std::string& scratch) {
-    // ASCII is the same in Windows-1252.
+std::string_view WorksheetLabelText(std::string_view text, std::string& scratch,
+                                    TAppendInCodePage appendInCodePage) {
+    // ASCII is the same in every code page of these formats.
     if (!NeedsConversion(text))
         return text;
     scratch.clear();
     if (text.find('\r') == std::string_view::npos)
-        AppendCp1252(scratch, text);
+        appendInCodePage(scratch, text);
     else
-        AppendCp1252(scratch, ReplaceAll(text, "\r\n", " "));
+        appendInCodePage(scratch, ReplaceAll(text, "\r\n", " "));
     return scratch;
 }
 

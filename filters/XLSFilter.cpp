@@ -165,7 +165,7 @@ void TXLSFilter::WriteBand(const TReportBand& band) {
     unsigned column = 0;
     FRecords.Clear();
     for (const TReportItem* item : band) {
-        const std::string_view text = WorksheetLabelText(item->Text, FText);
+        const std::string_view text = WorksheetLabelText(item->Text, FText, AppendCp1252);
         const auto n = static_cast<unsigned>(text.size());
         char* out = FRecords.Room(LabelType.size() + 2 + LabelOverhead + n);
         out = PutBytes(out, LabelType);

@@ -1,8 +1,9 @@
 #include "Cp1252.h"
 
+#include "Utf8.h"
+
 #include <algorithm>
 #include <array>
-#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -35,38 +36,6 @@ void AppendUtf8(std::string& out, char32_t cp) {
     }
 }
 
-// Where the run of ASCII bytes from `from` ends, looked at eight bytes at a time.
-size_t AsciiRunEnd(std::string_view text, size_t from) {
-    constexpr std::uint64_t HighBits = 0x8080808080808080u;
-    size_t at = from;
-    for (; at + 8 <= text.size(); at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, text.data() + at, 8);
-        if (word & HighBits)
-            break;
-    }
-    while (at < text.size() && static_cast<unsigned char>(text[at]) < 0x80)
-        ++at;
-    return at;
-}
-
-// The character beyond ASCII that starts at utf8[i], in Windows-1252, and the number of
-// bytes it takes.
-std::pair<char, size_t> DecodeNonAscii(std::string_view utf8, size_t i) {
-    const auto lead = static_cast<unsigned char>(utf8[i]);
-    const int length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-    if (length == 0 || i + length > utf8.size())
-        return {'?', 1};
-    char32_t cp = lead & (0x7F >> length);
-    for (int k = 1; k < length; ++k) {
-        const auto next = static_cast<unsigned char>(utf8[i + k]);
-        if ((next & 0xC0) != 0x80)
-            return {'?', 1};
-        cp = (cp << 6) | (next & 0x3F);
-    }
-    return {EncodeOne(cp), static_cast<size_t>(length)};
-}
-
 } // namespace
 
 TAsciiEscapes::TAsciiEscapes(std::initializer_list<std::pair<char, std::string_view>> escapes) {
@@ -87,19 +56,7 @@ std::string ToCp1252(std::string_view utf8) {
 }
 
 void AppendCp1252(std::string& out, std::string_view utf8) {
-    out.reserve(out.size() + utf8.size());
-    size_t i = 0;
-    while (i < utf8.size()) {
-        // ASCII is the same in both, and most of a text is ASCII: copied a run at a time.
-        const size_t run = AsciiRunEnd(utf8, i);
-        out.append(utf8.substr(i, run - i));
-        i = run;
-        if (i < utf8.size()) {
-            const auto [encoded, length] = DecodeNonAscii(utf8, i);
-            out += encoded;
-            i += length;
-        }
-    }
+    AppendSingleByte(out, utf8, EncodeOne);
 }
 
 char* WriteCp1252(char* at, std::string_view utf8, const TAsciiEscapes& escapes) {
@@ -116,8 +73,8 @@ char* WriteCp1252(char* at, std::string_view utf8, const TAsciiEscapes& escapes)
             at += replacement.size();
             ++i;
         } else {
-            const auto [encoded, length] = DecodeNonAscii(utf8, i);
-            *at++ = encoded;
+            const auto [character, length] = DecodeUtf8(utf8, i);
+            *at++ = EncodeOne(character);
             i += length;
         }
     }

@@ -1,5 +1,6 @@
 #include "PageCanvas.h"
 
+#include <QBuffer>
 #include <QColor>
 #include <QFont>
 #include <QFontMetricsF>
@@ -208,14 +209,18 @@ QImage TPageCanvas::AtDepth() const {
     }
 }
 
-bool TPageCanvas::SaveBitmap(const std::string& fileName) const {
+std::string TPageCanvas::BitmapBytes() const {
     QImage image = AtDepth();
     // The file stores every row to a multiple of four bytes, taken from the image's rows;
     // the bytes past the last pixel would carry whatever the memory held before.
     const qsizetype used = (static_cast<qsizetype>(image.width()) * image.depth() + 7) / 8;
     for (int y = 0; y < image.height(); ++y)
         std::fill(image.scanLine(y) + used, image.scanLine(y) + image.bytesPerLine(), 0);
-    return image.save(QString::fromStdString(fileName), "BMP");
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "BMP"))
+        return {};
+    return bytes.toStdString();
 }
 
 std::vector<std::uint8_t> TPageCanvas::RgbPixels() const {

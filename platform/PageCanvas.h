@@ -45,9 +45,9 @@ public:
     void DrawText(const TPixelRect& rect, const TFontSpec& font, std::string_view utf8Text,
                   TTextAlignment alignment, TColor backgroundColor);
 
-    // Writes the page as a Windows bitmap file at its colour depth (1, 4 or 8 bits with a
-    // palette, 24 bits otherwise); false when the file cannot be written.
-    bool SaveBitmap(const std::string& fileName) const;
+    // The page as the bytes of a Windows bitmap file at its colour depth (1, 4 or 8 bits
+    // with a palette, 24 bits otherwise); none when it cannot be encoded.
+    std::string BitmapBytes() const;
 
     // The page at its colour depth as 24-bit RGB: three bytes per pixel, rows from the top,
     // no padding.

@@ -1,9 +1,9 @@
 #include "UsageExport.h"
 
-#include "ReplacingFile.h"
 #include "app/ClubTables.h"
 #include "database/Query.h"
 #include "platform/Cp1252.h"
+#include "platform/ReplacingFile.h"
 
 namespace {
 

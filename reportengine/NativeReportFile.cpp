@@ -121,18 +121,21 @@ private:
 
 } // namespace
 
-TNativeReportWriter::TNativeReportWriter(std::string fileName)
-    : FFileName(std::move(fileName)), FFile(QString::fromStdString(FFileName)) {}
-
-void TNativeReportWriter::Fail() {
-    const std::string reason = FFile.errorString().toStdString();
-    FFile.cancelWriting();
-    throw EReportError("Cannot write the file " + Quoted(FFileName) + ": " + reason + ".");
+namespace {
+// Runs a step of writing the file, its failure raised as the engine's error.
+template <typename TStep> void WriteStep(TStep step) {
+    try {
+        step();
+    } catch (const EFileError& error) {
+        throw EReportError(error.what());
+    }
 }
+} // namespace
+
+TNativeReportWriter::TNativeReportWriter(std::string fileName) : FFileName(std::move(fileName)) {}
 
 void TNativeReportWriter::BeginDocument(const TReportDocumentInfo& info) {
-    if (!FFile.open(QIODevice::WriteOnly))
-        Fail();
+    WriteStep([this] { FFile = std::make_unique<TReplacingFile>(FFileName); });
     FBuffer.assign(Magic, sizeof Magic);
     PutU32(FBuffer, NativeReportVersion);
     PutString(FBuffer, info.Title);
@@ -189,17 +192,14 @@ void TNativeReportWriter::AddPage(const TReportPage& page) {
 }
 
 void TNativeReportWriter::Flush() {
-    if (FFile.write(FBuffer.data(), static_cast<qint64>(FBuffer.size())) !=
-        static_cast<qint64>(FBuffer.size()))
-        Fail();
+    WriteStep([this] { FFile->Write(FBuffer); });
     FBuffer.clear();
 }
 
 void TNativeReportWriter::EndDocument() {
     FBuffer += EndTag;
     Flush();
-    if (!FFile.commit())
-        Fail();
+    WriteStep([this] { FFile->Commit(); });
 }
 
 void TNativeReportReader::Produce(TReportPageSink& sink, TReportProgress* progress) {

@@ -24,9 +24,10 @@
 // Engine units are tenths of a millimetre from the sheet's top-left corner. A reader
 // refuses a later version rather than guess at it.
 #include "ReportPageSink.h"
+#include "platform/ReplacingFile.h"
 
-#include <QSaveFile>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -51,10 +52,9 @@ public:
 private:
     std::uint32_t FontNumber(const TFontSpec* font);
     void Flush();
-    [[noreturn]] void Fail();
 
     std::string FFileName;
-    QSaveFile FFile;
+    std::unique_ptr<TReplacingFile> FFile;
     std::string FBuffer;
     std::vector<TFontSpec> FFonts;
     const TFontSpec* FLastFont = nullptr;

@@ -1,5 +1,6 @@
 // Every filter against what a user's machine and a user's choice of name can do to an
-// export: a disk that fills, and a file name full of characters a shell would act on.
+// export: a disk that fills, a page file that cannot be made, and a file name full of
+// characters a shell would act on. An export that fails leaves nothing of itself behind.
 #include "filters/BMPFilter.h"
 #include "filters/CSS2Filter.h"
 #include "filters/ExportError.h"
@@ -13,8 +14,11 @@
 #include "tests/support/SampleReport.h"
 #include "tests/support/TempDir.h"
 
-#include <cstdio>
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <sys/mount.h>
 
 namespace fs = std::filesystem;
 
@@ -23,14 +27,65 @@ namespace {
 struct TFilterCase {
     const char* Name;
     TReportExportFilterClass Class;
+    // For the formats that write a file a page: the name of page n's file beside the
+    // chosen file, as a pattern of n and the chosen extension.
+    const char* PagePattern = nullptr;
 };
 
-const TFilterCase Filters[] = {
-    {"WK1", FilterClassOf<TWK1Filter>()},   {"WQ1", FilterClassOf<TWQ1Filter>()},
-    {"XLS", FilterClassOf<TXLSFilter>()},   {"BMP", FilterClassOf<TBMPFilter>()},
-    {"JPEG", FilterClassOf<TJPEGFilter>()}, {"RTF", FilterClassOf<TRTFFilter>()},
-    {"HTML", FilterClassOf<THTMLFilter>()}, {"CSS2", FilterClassOf<TCSS2Filter>()},
-    {"PDF", FilterClassOf<TPDFFilter>()}};
+const TFilterCase Filters[] = {{"WK1", FilterClassOf<TWK1Filter>()},
+                               {"WQ1", FilterClassOf<TWQ1Filter>()},
+                               {"XLS", FilterClassOf<TXLSFilter>()},
+                               {"BMP", FilterClassOf<TBMPFilter>(), "IMG%04d.%s"},
+                               {"JPEG", FilterClassOf<TJPEGFilter>(), "IMG%04d.%s"},
+                               {"RTF", FilterClassOf<TRTFFilter>()},
+                               {"HTML", FilterClassOf<THTMLFilter>(), "RPT%04d.HTM"},
+                               {"CSS2", FilterClassOf<TCSS2Filter>(), "RPT%04d.HTM"},
+                               {"PDF", FilterClassOf<TPDFFilter>()}};
+
+std::string Extension(const TFilterCase& filterCase) {
+    return filterCase.Class("")->DefaultExtension();
+}
+
+std::string PageFile(const TFilterCase& filterCase, int page) {
+    char name[64];
+    std::snprintf(name, sizeof name, filterCase.PagePattern, page, Extension(filterCase).c_str());
+    return name;
+}
+
+// The file an export makes first in a directory when the user chooses "report.EXT":
+// the chosen file, or the first page's.
+std::string FirstFile(const TFilterCase& filterCase) {
+    return filterCase.PagePattern ? PageFile(filterCase, 1) : "report." + Extension(filterCase);
+}
+
+std::vector<std::string> Names(const fs::path& directory) {
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator(directory))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// A file system of 64 KiB for the length of a test: a disk that fills during an export.
+// Mounting needs the superuser's rights (the test command has them).
+class TSmallDisk {
+public:
+    explicit TSmallDisk(const fs::path& where) : FPath(where) {
+        fs::create_directory(FPath);
+        FMounted = mount("tmpfs", FPath.c_str(), "tmpfs", 0, "size=64k") == 0;
+    }
+    ~TSmallDisk() {
+        if (FMounted)
+            umount2(FPath.c_str(), MNT_DETACH);
+    }
+    TSmallDisk(const TSmallDisk&) = delete;
+    TSmallDisk& operator=(const TSmallDisk&) = delete;
+    bool Mounted() const { return FMounted; }
+
+private:
+    fs::path FPath;
+    bool FMounted = false;
+};
 
 std::string Numbered(const char* pattern, int n, const std::string& extension) {
     char name[32];
@@ -59,10 +114,61 @@ TEST(ExportFaults, AFullDiskRaisesAnErrorNamingTheFile) {
         try {
             ExportSampleReport(*filter, {.Visits = 150});
             ADD_FAILURE() << filterCase.Name << " reported no error";
-        } catch (const EExportError& error) {
+        } catch (const std::runtime_error& error) {
             EXPECT_NE(std::string(error.what()).find(dir.Path().string()), std::string::npos)
                 << filterCase.Name << ": " << error.what();
         }
+    }
+}
+
+// A disk that fills during an export takes none of it: the earlier file of the name the
+// export would have written first stays as it was, and nothing else is left.
+TEST(ExportFaults, AFullDiskLeavesNothingNewAndTheEarlierFileAsItWas) {
+    for (const TFilterCase& filterCase : Filters) {
+        SCOPED_TRACE(filterCase.Name);
+        TTempDir dir;
+        const TSmallDisk disk(dir / "disk");
+        if (!disk.Mounted())
+            GTEST_SKIP() << "cannot mount a small file system here (needs the superuser)";
+        const fs::path earlier = dir / "disk" / FirstFile(filterCase);
+        WriteFileBytes(earlier, "an earlier export");
+        auto filter =
+            filterCase.Class((dir / "disk" / ("report." + Extension(filterCase))).string());
+        try {
+            ExportSampleReport(*filter, {.Visits = 1000});
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_NE(std::string(error.what()).find((dir / "disk").string()), std::string::npos)
+                << error.what();
+        }
+        filter.reset();
+        EXPECT_EQ(Names(dir / "disk"), std::vector<std::string>{earlier.filename().string()});
+        EXPECT_EQ(ReadFileBytes(earlier), "an earlier export");
+    }
+}
+
+// A page file that cannot be made in the middle of a multi-file export ends it, and the
+// pages made before it go too: the earlier first page stays as it was.
+TEST(ExportFaults, APageFileThatCannotBeMadeLeavesNoPage) {
+    for (const TFilterCase& filterCase : Filters) {
+        if (!filterCase.PagePattern)
+            continue;
+        SCOPED_TRACE(filterCase.Name);
+        TTempDir dir;
+        WriteFileBytes(dir / PageFile(filterCase, 1), "an earlier page");
+        fs::create_directory(dir / PageFile(filterCase, 3)); // in the way of page 3
+        auto filter = filterCase.Class((dir / ("report." + Extension(filterCase))).string());
+        try {
+            ExportSampleReport(*filter, {.Visits = 150});
+            ADD_FAILURE() << "no error";
+        } catch (const EExportError& error) {
+            EXPECT_EQ(std::string(error.what()),
+                      "File Error: " + (dir / PageFile(filterCase, 3)).string());
+        }
+        filter.reset();
+        EXPECT_EQ(Names(dir.Path()),
+                  (std::vector<std::string>{PageFile(filterCase, 1), PageFile(filterCase, 3)}));
+        EXPECT_EQ(ReadFileBytes(dir / PageFile(filterCase, 1)), "an earlier page");
     }
 }
 

@@ -1,6 +1,5 @@
 #include "filters/ExportFilter.h"
 #include "filters/ExportError.h"
-#include "filters/OutputFile.h"
 #include "filters/RTFFilter.h"
 #include "filters/Units.h"
 #include "filters/XLSFilter.h"
@@ -209,7 +208,7 @@ TEST_F(ExportFilterTest, OutputThatCannotBeCreatedEndsTheExport) {
     try {
         filter.BeginExport(2159, 2794, Font);
         FAIL() << "no error";
-    } catch (const EExportError& error) {
+    } catch (const EFileError& error) {
         EXPECT_NE(std::string(error.what()).find("missing/out.txt"), std::string::npos);
     }
     EXPECT_FALSE(std::filesystem::exists(Dir / "missing"));
@@ -223,7 +222,7 @@ TEST_F(ExportFilterTest, FullDiskIsReported) {
     filter.OpenPage();
     filter.PlaceText(Engine(1000), Engine(1000), Font, clWhite, 0, "text");
     filter.ClosePage();
-    EXPECT_THROW(filter.EndExport(), EExportError);
+    EXPECT_THROW(filter.EndExport(), EFileError);
 }
 
 // A filter whose body moves to its temporary file after `limit` bytes.
@@ -256,43 +255,3 @@ TEST_F(ExportFilterTest, ALongBodyWaitsInATemporaryFileAndComesOutTheSame) {
 }
 
 } // namespace
-
-// Small pieces wait in the file's buffer and large ones go straight out: the file must
-// hold every piece in order whatever the mix of sizes.
-TEST(OutputFile, PiecesOfEverySizeArriveInOrder) {
-    TTempDir dir;
-    const auto path = dir / "out.bin";
-    std::string expected;
-    {
-        TOutputFile file(path.string());
-        int n = 0;
-        for (const std::size_t size : {0, 1, 4095, 4096, 3, 70000, 65535, 2, 65536, 9}) {
-            std::string piece(size, '\0');
-            for (char& c : piece)
-                c = static_cast<char>('a' + n++ % 26);
-            file.Write(piece);
-            expected += piece;
-            EXPECT_EQ(file.Position(), static_cast<long long>(expected.size()));
-        }
-        for (int i = 0; i < 20000; ++i) {
-            file.Write("xyz");
-            expected += "xyz";
-        }
-        file.Close();
-        EXPECT_THROW(file.Write("late"), EExportError);
-    }
-    EXPECT_EQ(ReadFileBytes(path), expected);
-}
-
-TEST(OutputFile, AFullDiskIsReportedForSmallPiecesToo) {
-    if (!std::filesystem::exists("/dev/full"))
-        GTEST_SKIP() << "no /dev/full here";
-    TOutputFile file("/dev/full");
-    EXPECT_THROW(
-        {
-            for (int i = 0; i < 100000; ++i)
-                file.Write("small");
-            file.Close();
-        },
-        EExportError);
-}

@@ -170,7 +170,7 @@ TEST_F(ImageFilterTest, ExtensionChoosesFormatAndNames) {
         TOptionOverride<bool> useFileName(options.UseFileName, c.UseFileName);
         auto filter = MakeFilter(c.Kind, dir / c.Chosen);
         ASSERT_EQ(ExportSampleReport(*filter, {60, "Riverside Fitness & Spa"}), 2);
-        // The chosen file itself is gone: only the page images are left.
+        // The chosen file itself is never made: only the page images are there.
         EXPECT_EQ(FileNames(dir.Path()), c.Expected);
         for (const std::string& name : c.Expected) {
             const std::string bytes = ReadFileBytes(dir / name);
@@ -273,10 +273,10 @@ TEST_F(ImageFilterTest, RgbPixelsAreThoseOfThePalettePage) {
             page.DrawText({(i % 5) * 60, (i / 5) * 24, (i % 5) * 60 + 60, (i / 5) * 24 + 24}, font,
                           "Wg&8", TTextAlignment::Left, i % 7 ? clWhite : 0x00E0FFFF);
         }
-        const std::string bitmap = (Dir / "page.bmp").string();
-        ASSERT_TRUE(page.SaveBitmap(bitmap));
-        const QImage throughPalette =
-            QImage(QString::fromStdString(bitmap)).convertToFormat(QImage::Format_RGB888);
+        const std::string bitmap = page.BitmapBytes();
+        ASSERT_FALSE(bitmap.empty());
+        const QImage throughPalette = QImage::fromData(QByteArray::fromStdString(bitmap), "BMP")
+                                          .convertToFormat(QImage::Format_RGB888);
         const std::vector<std::uint8_t> rgb = page.RgbPixels();
         ASSERT_EQ(rgb.size(), 300u * 200u * 3u);
         for (int y = 0; y < 200; ++y)
@@ -449,12 +449,9 @@ TEST_F(ImageFilterTest, ImageThatCannotBeSavedIsAFileError) {
         } catch (const EExportError& error) {
             EXPECT_EQ(std::string(error.what()), "File Error: " + (dir / c.Blocked).string());
         }
-        // The export ends there: the first page's image stays, and so does the chosen
-        // file, empty.
-        EXPECT_TRUE(
-            fs::is_regular_file(dir / ("IMG0001" + fs::path(c.Chosen).extension().string())));
-        ASSERT_TRUE(fs::exists(dir / c.Chosen));
-        EXPECT_EQ(fs::file_size(dir / c.Chosen), 0u);
+        // The export ends there, and the first page's image, never put in place, with it.
+        filter.reset();
+        EXPECT_EQ(FileNames(dir.Path()), std::set<std::string>{c.Blocked});
     }
 }
 

@@ -2,6 +2,7 @@
 #include "filters/WK1Filter.h"
 #include "filters/WQ1Filter.h"
 #include "filters/WorksheetRows.h"
+#include "platform/Cp1252.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -93,14 +94,15 @@ TEST_P(LotusWorksheetFilterTest, SingleTextAtTheRightMarginIsInColumnZero) {
     EXPECT_EQ(records[1].Body.substr(0, 6), Hex("FF 00 00 00 00 27"));
 }
 
-// CR LF becomes one blank, a lone CR stays, text is Windows-1252, and a long text is
-// written whole (its WQ1 length byte holds the length modulo 256).
+// CR LF becomes one blank, a lone CR stays, text is in code page 437 with "?" for what
+// it lacks, and a long text is written whole (its WQ1 length byte holds the length
+// modulo 256).
 TEST_P(LotusWorksheetFilterTest, LabelTextIsPreparedAndWrittenWhole) {
     const std::string longText(300, 'x');
     auto filter = GetParam().Make(File());
     filter->BeginExport(2159, 2794, Font);
     filter->OpenPage();
-    Place(*filter, 12700, 20000, "Zoë\r\nNúñez", Font);
+    Place(*filter, 12700, 20000, "Zoë\r\nNúñez Ørsted", Font);
     Place(*filter, 12700, 30000, "a\rb\nc", Font);
     Place(*filter, 12700, 40000, longText, Font);
     filter->ClosePage();
@@ -111,9 +113,9 @@ TEST_P(LotusWorksheetFilterTest, LabelTextIsPreparedAndWrittenWhole) {
     auto stored = [&](const std::string& text, char length) {
         return wk1 ? text + '\0' : length + text;
     };
-    EXPECT_EQ(records[1].Body.substr(6), stored("Zo\xEB N\xFA\xF1"
-                                                "ez",
-                                                9));
+    EXPECT_EQ(records[1].Body.substr(6), stored("Zo\x89 N\xA3\xA4"
+                                                "ez ?rsted",
+                                                16));
     EXPECT_EQ(records[2].Body.substr(6), stored("a\rb\nc", 5));
     EXPECT_EQ(records[3].Body.size(), 307u);
     EXPECT_EQ(records[3].Body.substr(6), stored(longText, 300 % 256));
@@ -135,16 +137,16 @@ TEST(WorksheetLabelTextTest, FindsWhatNeedsPreparingAtEveryPosition) {
         for (std::size_t at = 0; at < length; ++at) {
             const std::string base(length, 'a');
             const std::string withBreak = base.substr(0, at) + "\r\n" + base.substr(at);
-            EXPECT_EQ(WorksheetLabelText(withBreak, scratch),
+            EXPECT_EQ(WorksheetLabelText(withBreak, scratch, AppendCp1252),
                       base.substr(0, at) + " " + base.substr(at))
                 << length << " " << at;
             const std::string accented = base.substr(0, at) + "\xC3\xA9" + base.substr(at);
-            EXPECT_EQ(WorksheetLabelText(accented, scratch),
+            EXPECT_EQ(WorksheetLabelText(accented, scratch, AppendCp1252),
                       base.substr(0, at) + "\xE9" + base.substr(at))
                 << length << " " << at;
             std::string near = base;
             near[at] = "\x0C\x0E\x7F"[at % 3];
-            const std::string_view same = WorksheetLabelText(near, scratch);
+            const std::string_view same = WorksheetLabelText(near, scratch, AppendCp1252);
             EXPECT_EQ(same.data(), near.data()) << length << " " << at;
             EXPECT_EQ(same.size(), near.size());
         }

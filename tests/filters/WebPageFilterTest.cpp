@@ -313,11 +313,32 @@ TEST_F(WebPageFilterTest, PageFileThatCannotBeCreatedEndsTheExport) {
     } catch (const EExportError& error) {
         EXPECT_EQ(std::string(error.what()), "File Error: " + (Dir / "RPT0002.HTM").string());
     }
-    const std::string first = Page("RPT0001.HTM");
-    EXPECT_EQ(first.substr(first.size() - PageEnd.size()), PageEnd);
-    EXPECT_TRUE(fs::exists(Chosen()));
-    EXPECT_EQ(fs::file_size(Chosen()), 0u);
+    // The first page waits unseen and goes with the failed export.
+    EXPECT_FALSE(fs::exists(Dir / "RPT0001.HTM"));
+    EXPECT_FALSE(fs::exists(Chosen()));
     EXPECT_FALSE(fs::exists(Dir / "RPT0003.HTM"));
+}
+
+// The chosen name may be the first page's own: the file then holds that page.
+TEST_F(WebPageFilterTest, AChosenNameThatIsTheFirstPagesKeepsThatPage) {
+    for (const bool html : {true, false}) {
+        SCOPED_TRACE(html ? "HTML" : "CSS2");
+        TTempDir dir;
+        const std::string chosen = (dir / "RPT0001.HTM").string();
+        std::unique_ptr<TExportFilter> filter;
+        if (html)
+            filter = std::make_unique<THTMLFilter>(chosen);
+        else
+            filter = std::make_unique<TCSS2Filter>(chosen);
+        const TTestPage page = {{Px(10), Px(10), "text", &Arial}};
+        ExportPages(*filter, {page, page});
+        filter.reset();
+        const std::string first = ReadFileBytes(chosen);
+        EXPECT_EQ(first.rfind(Head, 0), 0u);
+        ASSERT_GE(first.size(), PageEnd.size());
+        EXPECT_EQ(first.substr(first.size() - PageEnd.size()), PageEnd);
+        EXPECT_TRUE(fs::exists(dir / "RPT0002.HTM"));
+    }
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "filters/WK1Filter.h"
 #include "filters/WQ1Filter.h"
 #include "filters/XLSFilter.h"
-#include "platform/Cp1252.h"
+#include "platform/Cp437.h"
 #include "tests/support/SampleReport.h"
 #include "tests/support/TempDir.h"
 
@@ -92,9 +92,15 @@ std::string Recode(const std::string& bytes, const char* from, const char* to) {
 // How a reader shows a report text.
 using TShownText = std::function<std::string(const std::string&)>;
 const TShownText AsWritten = [](const std::string& text) { return text; };
-// gnumeric takes the bytes of a Lotus worksheet for the DOS code page 850.
+// LibreOffice and libwps take the bytes of a Lotus or Quattro worksheet for the DOS code
+// page 437, in which the filters write them.
+const TShownText AsCodePage437 = [](const std::string& text) {
+    return Recode(ToCp437(text), "CP437", "UTF-8");
+};
+// gnumeric takes them for code page 850, which has most accented letters where 437 has
+// them.
 const TShownText AsCodePage850 = [](const std::string& text) {
-    return Recode(ToCp1252(text), "CP850", "UTF-8");
+    return Recode(ToCp437(text), "CP850", "UTF-8");
 };
 
 struct TReaderRun {
@@ -111,7 +117,6 @@ struct TReader {
     bool WritesFile;
     int LeadingRows; // rows the reader adds above the sheet
     TShownText Shown;
-    bool HoldsFullRowRange; // reads every row the format's row field can hold
 };
 
 std::string LibreOfficeProfile() {
@@ -163,31 +168,20 @@ auto ViaLibreOffice(std::string inFilter) {
     };
 }
 
+// Each reader as a user opens the file: no code page or filter chosen.
 const std::vector<TReader>& Readers() {
     static const std::vector<TReader> readers = {
-        {"XLS_xlrd", "xls", "python3", Plain({"-c", XlrdScript}, false), false, 0, AsWritten, true},
+        {"XLS_xlrd", "xls", "python3", Plain({"-c", XlrdScript}, false), false, 0, AsWritten},
         {"XLS_ssconvert", "xls", "ssconvert", Plain({"--export-type=Gnumeric_stf:stf_csv"}, true),
-         true, 0, AsWritten, true},
-        {"XLS_LibreOffice", "xls", "soffice", ViaLibreOffice(""), true, 0, AsWritten, true},
-        {"WK1_wks2csv", "wk1", "wks2csv", Plain({"-e", "CP1252"}, false), false, 1, AsWritten,
-         false},
+         true, 0, AsWritten},
+        {"XLS_LibreOffice", "xls", "soffice", ViaLibreOffice(""), true, 0, AsWritten},
+        {"WK1_wks2csv", "wk1", "wks2csv", Plain({}, false), false, 1, AsCodePage437},
         {"WK1_ssconvert", "wk1", "ssconvert", Plain({"--export-type=Gnumeric_stf:stf_csv"}, true),
-         true, 0, AsCodePage850, true},
-        {"WK1_LibreOffice", "wk1", "soffice", ViaLibreOffice("Lotus:ANSI"), true, 0, AsWritten,
-         true},
-        {"WQ1_wks2csv", "wq1", "wks2csv", Plain({"-e", "CP1252"}, false), false, 1, AsWritten,
-         false},
-        {"WQ1_LibreOffice", "wq1", "soffice", ViaLibreOffice("WPS_QPro_Calc:CP1252"), true, 0,
-         AsWritten, false},
+         true, 0, AsCodePage850},
+        {"WK1_LibreOffice", "wk1", "soffice", ViaLibreOffice(""), true, 0, AsCodePage437},
+        {"WQ1_wks2csv", "wq1", "wks2csv", Plain({}, false), false, 1, AsCodePage437},
+        {"WQ1_LibreOffice", "wq1", "soffice", ViaLibreOffice(""), true, 0, AsCodePage437},
     };
-    return readers;
-}
-
-std::vector<TReader> FullRowRangeReaders() {
-    std::vector<TReader> readers;
-    for (const TReader& reader : Readers())
-        if (reader.HoldsFullRowRange)
-            readers.push_back(reader);
     return readers;
 }
 
@@ -320,6 +314,39 @@ TEST_P(WorksheetReaderTest, EveryVisitLineIsInItsCells) {
     EXPECT_EQ(rows.back(), std::vector<std::string>{"Total Visits  1000"});
 }
 
+// Names with letters beyond ASCII, as a user opening the file sees them: the Excel file
+// holds every one (Windows-1252), a Lotus or Quattro worksheet those of its DOS code page
+// and "?" for the others, never another letter.
+TEST_P(WorksheetReaderTest, AccentedNamesShowAsTyped) {
+    const TReader& reader = GetParam();
+    const auto program = FindReader(reader);
+    if (!program)
+        GTEST_SKIP() << reader.Program << " is not installed";
+    const std::vector<std::string> names = {"Lefèvre", "Nuñez", "Strauß", "Ørsted", "Šimon"};
+    const std::vector<std::string> shown =
+        reader.Extension == "xls"
+            ? names
+            : std::vector<std::string>{"Lefèvre", "Nuñez", "Strauß", "?rsted", "?imon"};
+    const std::string file = (Dir / ("names." + reader.Extension)).string();
+    {
+        const auto filter = MakeFilter(reader.Extension, file);
+        const TFontSpec font;
+        filter->BeginExport(2159, 2794, font);
+        filter->OpenPage();
+        for (size_t row = 0; row < names.size(); ++row)
+            filter->PlaceText(200, 200 + row * 40.0, font, clWhite, 0, names[row]);
+        filter->ClosePage();
+        filter->EndExport();
+    }
+    const auto run = Convert(*program, file);
+    if (!run)
+        return;
+    const TRows rows = Rows(*run);
+    ASSERT_EQ(rows.size(), names.size()) << run->Csv << run->Errors;
+    for (size_t row = 0; row < names.size(); ++row)
+        EXPECT_EQ(rows[row], std::vector<std::string>{shown[row]}) << names[row];
+}
+
 INSTANTIATE_TEST_SUITE_P(Readers, WorksheetReaderTest, ::testing::ValuesIn(Readers()),
                          [](const auto& info) { return info.param.Name; });
 
@@ -345,8 +372,7 @@ TEST_P(WorksheetRowRangeReaderTest, LastRowThatFitsIsRead) {
         ASSERT_EQ(rows[row], std::vector<std::string>{std::to_string(row)}) << "row " << row;
 }
 
-INSTANTIATE_TEST_SUITE_P(Readers, WorksheetRowRangeReaderTest,
-                         ::testing::ValuesIn(FullRowRangeReaders()),
+INSTANTIATE_TEST_SUITE_P(Readers, WorksheetRowRangeReaderTest, ::testing::ValuesIn(Readers()),
                          [](const auto& info) { return info.param.Name; });
 
 } // namespace

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -24,10 +26,10 @@ struct TRowLimit {
 const TRowLimit Limits[] = {
     {"XLS", [](const std::string& f) { return std::make_unique<TXLSFilter>(f); }, 16384, 0x0204, 0,
      "The report has more rows than an Excel File can hold (16384)."},
-    {"WK1", [](const std::string& f) { return std::make_unique<TWK1Filter>(f); }, 65536, 0x0F, 3,
-     "The report has more rows than a Lotus 123 File can hold (65536)."},
-    {"WQ1", [](const std::string& f) { return std::make_unique<TWQ1Filter>(f); }, 65536, 0x0F, 3,
-     "The report has more rows than a Quattro File can hold (65536)."},
+    {"WK1", [](const std::string& f) { return std::make_unique<TWK1Filter>(f); }, 32768, 0x0F, 3,
+     "The report has more rows than a Lotus 123 File can hold (32768)."},
+    {"WQ1", [](const std::string& f) { return std::make_unique<TWQ1Filter>(f); }, 32768, 0x0F, 3,
+     "The report has more rows than a Quattro File can hold (32768)."},
 };
 
 void PrintTo(const TRowLimit& limit, std::ostream* out) {
@@ -73,8 +75,11 @@ TEST_P(WorksheetRowLimitTest, LastRowThatFitsIsWritten) {
     EXPECT_NE(labels.back().Body.find(std::to_string(limit.Capacity - 1)), std::string::npos);
 }
 
-TEST_P(WorksheetRowLimitTest, FirstRowBeyondTheFormatRaises) {
+// The export that does not fit stops with the message and leaves nothing of itself: an
+// earlier file of the same name is kept as it was, and no temporary file is left over.
+TEST_P(WorksheetRowLimitTest, FirstRowBeyondTheFormatRaisesAndLeavesTheEarlierFile) {
     const TRowLimit& limit = GetParam();
+    WriteFileBytes(File(), "an earlier export");
     auto filter = limit.Make(File());
     try {
         ExportRows(*filter, limit.Capacity + 1);
@@ -83,20 +88,8 @@ TEST_P(WorksheetRowLimitTest, FirstRowBeyondTheFormatRaises) {
         EXPECT_EQ(std::string(error.what()), limit.Message);
     }
     filter.reset(); // the engine releases the filter after the error
-    // Nothing wrapped around to overwrite the first rows: the Excel file, written only
-    // at the end, stays empty; the worksheet written as it goes holds every row that
-    // fits and, the export having ended early, no end-of-file record.
-    const std::string bytes = ReadFileBytes(File());
-    if (limit.Name == "XLS") {
-        EXPECT_EQ(bytes, "");
-        return;
-    }
-    const auto records = SplitRecords(bytes);
-    size_t labels = 0;
-    for (const TRecord& record : records)
-        labels += record.Type == limit.LabelType;
-    EXPECT_EQ(labels, static_cast<size_t>(limit.Capacity));
-    EXPECT_EQ(records.back().Type, limit.LabelType);
+    EXPECT_EQ(ReadFileBytes(File()), "an earlier export");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(Dir.Path()), {}), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, WorksheetRowLimitTest, ::testing::ValuesIn(Limits),

@@ -128,7 +128,8 @@ TEST_F(XLSFilterTest, RowsContinueAcrossPages) {
     filter.OpenPage();
     Place(filter, 203200, 12700, "Page 3", Font, 1);
     filter.ClosePage();
-    EXPECT_EQ(ReadFileBytes(File()), "");
+    // The workbook is made at the end; until then no file of its name is there.
+    EXPECT_FALSE(std::filesystem::exists(File()));
     filter.EndExport();
     const auto labels = Records(LABEL);
     ASSERT_EQ(labels.size(), 3u);

@@ -6,7 +6,7 @@
 #include "database/Query.h"
 #include "platform/Clock.h"
 #include "platform/RegionalSettings.h"
-#include "report/ReplacingFile.h"
+#include "platform/ReplacingFile.h"
 #include "tests/database/ClubFixture.h"
 #include "tests/support/TestDates.h"
 

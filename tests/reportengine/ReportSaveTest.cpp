@@ -103,7 +103,8 @@ TEST_F(TSaveFixture, FailureIsShownInTheErrorBoxAndEndsTheExport) {
     UI.Script.SaveAnswers.push_back(TSaveFileAnswer{(Dir / "none" / "x.vsr").string(), 0});
     EXPECT_FALSE(SaveReportAs(generator));
     ASSERT_EQ(UI.Script.Boxes.size(), 2u);
-    EXPECT_NE(UI.Script.Boxes[1].Text.find("Cannot write the file"), std::string::npos);
+    EXPECT_EQ(UI.Script.Boxes[1].Text, "Cannot create file \"" + (Dir / "none" / "x.vsr").string() +
+                                           "\". No such file or directory");
 }
 
 } // namespace

@@ -10,8 +10,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr size_t FlushSize = 1 << 16;
-
 mode_t NewFileMode() {
     const mode_t mask = umask(0);
     umask(mask);
@@ -38,11 +36,13 @@ TReplacingFile::TReplacingFile(const std::string& fileName) : FFileName(fileName
         FFd = open(FTarget.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         if (FFd < 0)
             Fail("create", errno);
+        FBuffer.reserve(BufferCapacity);
         return;
     }
     // A file the user may not write stays as it is, as it would if written in place.
     if (exists && access(FTarget.c_str(), W_OK) != 0)
         Fail("create", errno);
+    FReplaces = exists;
     const fs::path directory = FTarget.has_parent_path() ? FTarget.parent_path() : fs::path(".");
     std::string pattern = (directory / ("." + FTarget.filename().string() + ".XXXXXX")).string();
     FFd = mkostemp(pattern.data(), O_CLOEXEC);
@@ -56,6 +56,7 @@ TReplacingFile::TReplacingFile(const std::string& fileName) : FFileName(fileName
         Fail("create", error);
     }
     FTemporary = pattern;
+    FBuffer.reserve(BufferCapacity);
 }
 
 TReplacingFile::~TReplacingFile() {
@@ -66,35 +67,55 @@ TReplacingFile::~TReplacingFile() {
 }
 
 void TReplacingFile::Write(std::string_view bytes) {
-    FBuffer.append(bytes);
-    if (FBuffer.size() >= FlushSize)
-        Flush();
+    if (bytes.empty())
+        return;
+    if (FFd < 0)
+        Fail("write", EBADF);
+    if (bytes.size() >= DirectWriteSize) {
+        PutOut(FBuffer);
+        FBuffer.clear();
+        PutOut(bytes);
+    } else {
+        if (FBuffer.size() + bytes.size() > BufferCapacity) {
+            PutOut(FBuffer);
+            FBuffer.clear();
+        }
+        FBuffer.append(bytes);
+    }
 }
 
-void TReplacingFile::Flush() {
-    for (size_t done = 0; done < FBuffer.size();) {
-        const ssize_t written = write(FFd, FBuffer.data() + done, FBuffer.size() - done);
+void TReplacingFile::PutOut(std::string_view bytes) {
+    for (size_t done = 0; done < bytes.size();) {
+        const ssize_t written = write(FFd, bytes.data() + done, bytes.size() - done);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
             Fail("write", written < 0 ? errno : EIO);
         done += static_cast<size_t>(written);
     }
-    FBuffer.clear();
 }
 
-void TReplacingFile::Commit() {
-    Flush();
-    if (FTemporary.empty())
+void TReplacingFile::Finish() {
+    if (FFd < 0)
         return;
-    // On the disk before the rename, so that a crash cannot leave an empty file in place
-    // of the old one.
-    if (fdatasync(FFd) != 0)
+    PutOut(FBuffer);
+    FBuffer.clear();
+    FBuffer.shrink_to_fit();
+    // A file that replaces another is on the disk before the rename, so that a crash
+    // cannot leave an empty file in place of the old one. A new file has nothing to
+    // lose, and a multi-page export writes thousands of them.
+    if (FReplaces && !FTemporary.empty() && fdatasync(FFd) != 0)
         Fail("write", errno);
     const int fd = FFd;
     FFd = -1;
     if (close(fd) != 0)
         Fail("write", errno);
+}
+
+void TReplacingFile::Commit() {
+    Finish();
+    if (FTemporary.empty())
+        return;
     if (rename(FTemporary.c_str(), FTarget.c_str()) != 0)
         Fail("create", errno);
     FTemporary.clear();
@@ -103,4 +124,14 @@ void TReplacingFile::Commit() {
 void TReplacingFile::Fail(const char* what, int error) const {
     throw EFileError(std::string("Cannot ") + what + " file \"" + FFileName + "\". " +
                      std::strerror(error));
+}
+
+TReplacingFile& TReplacingFiles::Add(const std::string& fileName) {
+    return *FFiles.emplace_back(std::make_unique<TReplacingFile>(fileName));
+}
+
+void TReplacingFiles::Commit() {
+    for (const std::unique_ptr<TReplacingFile>& file : FFiles)
+        file->Commit();
+    FFiles.clear();
 }
