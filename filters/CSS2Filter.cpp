@@ -38,8 +38,9 @@ std::string EncodedFontStyle(const TFontSpec& font) {
 TCSS2Filter::TCSS2Filter(const std::string& fileName) : TWebPageFilter(fileName, CSS2Settings()) {}
 
 // The blocks sit inside one cell as high as the paper, so the navigation line comes
-// below the page.
+// below the page. They take the cell's white space from the style sheet.
 void TCSS2Filter::WritePageHead() {
+    WriteStyleSheet();
     WriteText("<BODY LEFTMARGIN=0 TOPMARGIN=0>\r\n");
     WriteText("<TABLE BORDER=0 CELLPADDING=0 CELLSPACING=0 WIDTH=" +
               std::to_string(ToPixels(PaperWidth)) + ">" + "\r\n");
@@ -69,8 +70,10 @@ void TCSS2Filter::WriteBand(const TReportBand& band) {
             fontStyle = &FFontStyles.For(*font, EncodedFontStyle);
         }
         TLineBuilder place;
-        place << "<DIV STYLE=\"position: absolute;left: " << ToPixels(item->Left)
-              << "px;top: " << ToPixels(item->Top) << "px;width: " << ToPixels(item->Width)
+        const std::int32_t width = ToPixels(item->Width);
+        place << "<DIV STYLE=\"position: absolute;left: "
+              << AlignedLeft(ToPixels(item->Left), width, item->Alignment)
+              << "px;top: " << ToPixels(item->Top) << "px;width: " << width
               << "px;height: " << ToPixels(item->Height) << "px;z-index: " << item->Sequence << ";";
         if (item->BackgroundColor != clWhite)
             place << "background-color: " << HtmlColor(item->BackgroundColor) << ";";

@@ -3,6 +3,7 @@
 #include "platform/Fonts.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <stdexcept>
 #include <string>
@@ -58,6 +59,18 @@ inline char* WriteDecimal(char* at, long long n) {
 inline void AppendNumber(std::string& out, long long n) {
     char digits[DecimalRoom];
     out.append(digits, WriteDecimal(digits, n));
+}
+
+// The left edge of a box `width` wide that holds a text of that width whose anchor (its
+// left edge, right edge or centre, by alignment 0, 1 or 2) lies at `anchor`. Formats that
+// give a text a box of its own put the box where the text is seen, as the preview shows
+// it: a box laid from the anchor would push a right-aligned or centred text off its place.
+inline int AlignedLeft(int anchor, int width, std::uint8_t alignment) {
+    if (alignment == 1)
+        return anchor - width;
+    if (alignment == 2)
+        return anchor - width / 2;
+    return anchor;
 }
 
 // "#RRGGBB" in upper-case hexadecimal, system colours resolved.

@@ -47,13 +47,7 @@ void THTMLFilter::BeginPage() {
 }
 
 void THTMLFilter::WritePageHead() {
-    WriteText("<HEAD>\r\n");
-    WriteText("<STYLE TYPE=\"text/css\">\r\n");
-    WriteText("<!--\r\n");
-    WriteText("  TD { font-size: 10pt; font-family: sans-serif }\r\n");
-    WriteText("-->\r\n");
-    WriteText("</STYLE>\r\n");
-    WriteText("</HEAD>\r\n");
+    WriteStyleSheet();
     WriteText("<BODY LEFTMARGIN=0 TOPMARGIN=0>\r\n");
 }
 
@@ -78,8 +72,8 @@ void THTMLFilter::WriteBand(const TReportBand& band) {
         }
         const std::int32_t top = ToPixels(item->Top);
         const std::int32_t height = ToPixels(item->Height);
-        const std::int32_t left = ToPixels(item->Left);
         const std::int32_t width = ToPixels(item->Width);
+        const std::int32_t left = AlignedLeft(ToPixels(item->Left), width, item->Alignment);
         TLineBuilder cells;
         // A row that starts where the rows above have ended opens a table row of its
         // own; one overlapping them joins the cells already there.

@@ -58,15 +58,9 @@ int MeasuredPixels(std::int32_t micrometres) {
 TPixelRect ItemRectangle(const TReportItem& item) {
     const int width = MeasuredPixels(item.Width);
     const int height = MeasuredPixels(item.Height);
-    // Left is the item's anchor: the text's left edge, right edge or centre by its
-    // alignment. Measuring the rectangle from the anchor in every case would push right-
-    // aligned and centred texts off their place, and a right-aligned text at the right
-    // margin past the page's edge; so the rectangle is laid where the text belongs.
-    int left = ToPixels(item.Left);
-    if (item.Alignment == 1)
-        left -= width;
-    else if (item.Alignment == 2)
-        left -= width / 2;
+    // Laid from the anchor, a right-aligned text at the right margin would run past the
+    // page's edge.
+    const int left = AlignedLeft(ToPixels(item.Left), width, item.Alignment);
     const int top = ToPixels(item.Top);
     return {left, top, left + width, top + height};
 }

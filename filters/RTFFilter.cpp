@@ -142,16 +142,15 @@ void TRTFFilter::AppendItemText(const TReportItem& item, TFontControls& controls
 void TRTFFilter::PrepareRowFormat(const TReportBand& band) {
     const bool same =
         FFormatMargin == FMargin && FColumns.size() == band.size() &&
-        std::equal(
-            band.begin(), band.end(), FColumns.begin(),
-            [](const TReportItem* item, const TColumn& column) {
-                return column == TColumn{item->Left, item->Width, item->Height, item->Alignment};
-            });
+        std::equal(band.begin(), band.end(), FColumns.begin(),
+                   [](const TReportItem* item, const TColumn& column) {
+                       return column == TColumn{item->Left, item->Height, item->Alignment};
+                   });
     if (same)
         return;
     FColumns.clear();
     for (const TReportItem* item : band)
-        FColumns.push_back({item->Left, item->Width, item->Height, item->Alignment});
+        FColumns.push_back({item->Left, item->Height, item->Alignment});
     FFormatMargin = FMargin;
 
     std::int32_t height = 0;
@@ -169,19 +168,16 @@ void TRTFFilter::PrepareRowFormat(const TReportBand& band) {
     FFirstTabbed = band.size();
     for (std::size_t i = 0; i < band.size(); ++i) {
         const TReportItem* item = band[i];
+        // The stop sits at the text's anchor, and its kind aligns the text there as the
+        // preview does: a right-aligned text ends at it, a centred one is centred on it.
         const std::int32_t pos = ToTwips(item->Left) - FMargin;
-        const std::int32_t w = ToTwips(item->Width);
         const bool right = item->Alignment == 1, centred = item->Alignment == 2;
         if (pos <= 0 && !right && !centred)
             continue;
         if (FFirstTabbed == band.size())
             FFirstTabbed = i;
-        if (right)
-            at = WriteDecimal(PutBytes(at, "\\tqr\\tx"), pos + w);
-        else if (centred)
-            at = WriteDecimal(PutBytes(at, "\\tqc\\tx"), pos + w / 2);
-        else
-            at = WriteDecimal(PutBytes(at, "\\tx"), pos);
+        at = PutBytes(at, right ? "\\tqr\\tx" : centred ? "\\tqc\\tx" : "\\tx");
+        at = WriteDecimal(at, pos);
     }
     FFormatSize = static_cast<std::size_t>(at - start);
     *at++ = ' ';

@@ -42,7 +42,7 @@ private:
     void AppendItemText(const TReportItem& item, TFontControls& controls, bool tabbed);
     // The geometry of a row's text that its line spacing and tab stops depend on.
     struct TColumn {
-        std::int32_t Left, Width, Height;
+        std::int32_t Left, Height;
         std::uint8_t Alignment;
         bool operator==(const TColumn&) const = default;
     };

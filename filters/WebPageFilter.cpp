@@ -62,42 +62,65 @@ void TWebPageFilter::OpenOutput() {
     FPages = {};
 }
 
+// The cells are as wide as their texts measured in Arial: a browser's own sans-serif
+// font may be wider, and a text broken onto a second line would spill over the row
+// below, so Arial comes first and no text wraps.
+void TWebPageFilter::WriteStyleSheet() {
+    WriteText("<HEAD>\r\n");
+    WriteText("<STYLE TYPE=\"text/css\">\r\n");
+    WriteText("<!--\r\n");
+    WriteText("  TD { font-size: 10pt; font-family: Arial, sans-serif; white-space: nowrap }\r\n");
+    WriteText("-->\r\n");
+    WriteText("</STYLE>\r\n");
+    WriteText("</HEAD>\r\n");
+}
+
 void TWebPageFilter::CloseOutput() {
+    if (FPageFile)
+        FinishPage(true);
     FPages.Commit();
 }
 
 void TWebPageFilter::BeginPage() {
+    // A page follows: the one before is not the last.
+    if (FPageFile)
+        FinishPage(false);
     TExportFilter::BeginPage();
     const std::string name = PageFileName(PageNumber);
     FEncoded.Clear();
     try {
         FPageFile = &FPages.Add(name);
     } catch (const EFileError&) {
-        throw EExportError("File Error: " + name);
+        std::error_code ignored;
+        throw EExportError("File Error: " + std::filesystem::absolute(name, ignored).string());
     }
     WriteText("<HTML>\r\n");
     WriteText("<TITLE>" + FSettings.Title + "</TITLE>" + "\r\n");
     WritePageHead();
 }
 
-void TWebPageFilter::EndPage() {
-    WriteText(NavigationLine());
+// A page's navigation line waits for the next page or the end of the export: only then is
+// it known whether the page is the last.
+void TWebPageFilter::FinishPage(bool last) {
+    WriteText(NavigationLine(last));
     WriteText("</BODY>\r\n");
     WriteText("</HTML>\r\n");
     WriteEncoded();
     FPageFile->Finish();
     FPageFile = nullptr;
-    TExportFilter::EndPage();
 }
 
-// The filter never learns which page is the last, so every page links to the one after
-// it.
-std::string TWebPageFilter::NavigationLine() const {
+// The last page links back only, and a single page has no line: a link onward would lead
+// nowhere, or to a stale page of an earlier, longer export in the same folder.
+std::string TWebPageFilter::NavigationLine(bool last) const {
+    if (last && PageNumber == 1)
+        return "";
     std::string line = "<H1><B><P ALIGN=CENTER>";
     if (PageNumber > 1)
         line += "<A HREF=\"" + PageLinkName(PageNumber - 1) + "\">" + FSettings.PreviousCaption +
-                "</A> ";
-    line += "<A HREF=\"" + PageLinkName(PageNumber + 1) + "\">" + FSettings.NextCaption +
-            "</A></B></H1>";
-    return line;
+                (last ? "</A>" : "</A> ");
+    if (!last)
+        line +=
+            "<A HREF=\"" + PageLinkName(PageNumber + 1) + "\">" + FSettings.NextCaption + "</A>";
+    return line + "</B></H1>";
 }

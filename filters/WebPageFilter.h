@@ -44,12 +44,15 @@ protected:
     void OpenOutput() override;
     void CloseOutput() override;
     void BeginPage() override;
-    void EndPage() override;
     // The rest of the page head, after the opening tag and the title.
     virtual void WritePageHead() = 0;
+    // The head's style sheet: the cells' default font, and every cell on one line.
+    void WriteStyleSheet();
 
 private:
-    std::string NavigationLine() const;
+    // Ends the current page's file with its navigation line.
+    void FinishPage(bool last);
+    std::string NavigationLine(bool last) const;
     // Room for n more bytes of the page at the returned place, after writing what the
     // block holds once it would grow beyond its usual size.
     char* Room(std::size_t n);

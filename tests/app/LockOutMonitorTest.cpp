@@ -1,6 +1,7 @@
 #include "ClubDirs.h"
 #include "app/QtUserInterface.h"
 #include "app/ToolsBase.h"
+#include "tests/support/ScopedCurrentDir.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -17,18 +18,6 @@ namespace {
 
 const char Warning[] =
     "Someone is attempting to do a Data Backup. You have 60 seconds to exit Tarvello.";
-
-// Runs in the current directory for the length of a scope.
-class TScopedCurrentDir {
-public:
-    explicit TScopedCurrentDir(const fs::path& directory) : FPrevious(fs::current_path()) {
-        fs::current_path(directory);
-    }
-    ~TScopedCurrentDir() { fs::current_path(FPrevious); }
-
-private:
-    fs::path FPrevious;
-};
 
 TToolsBaseTimings QuickTimers() {
     TToolsBaseTimings timings;

@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <regex>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -79,6 +82,36 @@ protected:
     TSampleReportShape Shape{120};
 };
 
+// Where a reader shows a text of one line, in its own units (pixels, points).
+struct TTextBox {
+    double Left = 0, Right = 0, Top = 0, Bottom = 0;
+    int Lines = 0;
+};
+
+// The sample report's first page head as a reader shows it: a right-aligned text ends
+// where the other one above it ends, inside the page; a centred title stands over the
+// report's middle; no text breaks onto a second line. A reader may draw a text a little
+// wider than it measured (it sets 10 points 13 1/3 pixels high, not 13), which moves its
+// edges by a pixel or two.
+const char* const HeadTexts[] = {"Page 1", "Printed 12/12/2026",
+                                 "Vitalstep Member Attendance Report", "Mbr #", "Visit Date"};
+
+void ExpectHeadAsPreviewed(const std::map<std::string, TTextBox>& boxes, double pageWidth,
+                           double tolerance) {
+    for (const char* text : HeadTexts) {
+        const auto found = boxes.find(text);
+        ASSERT_NE(found, boxes.end()) << text;
+        EXPECT_EQ(found->second.Lines, 1) << text;
+    }
+    const TTextBox& page = boxes.at("Page 1");
+    const TTextBox& printed = boxes.at("Printed 12/12/2026");
+    EXPECT_LT(printed.Right, pageWidth);
+    EXPECT_NEAR(printed.Right, page.Right, tolerance);
+    // The report's margins are equal, so its middle is the page's.
+    const TTextBox& title = boxes.at("Vitalstep Member Attendance Report");
+    EXPECT_NEAR((title.Left + title.Right) / 2, pageWidth / 2, tolerance);
+}
+
 // ---- Web pages in Chromium
 
 class ChromiumTest : public HtmlRtfReaderTest, public ::testing::WithParamInterface<bool> {
@@ -101,6 +134,54 @@ protected:
                                  "--user-data-dir=" + QString::fromStdString(profile.Path())};
         arguments << what << QString::fromStdString("file://" + page.string());
         return RunProgram(Chromium, arguments);
+    }
+    // Every text of a page as Chromium lays it out, from a copy of the page with a script
+    // at its end that writes each text's box and its number of lines into the page.
+    std::map<std::string, TTextBox> TextBoxes(const fs::path& page) {
+        std::string html = ReadFileBytes(page);
+        const size_t end = html.rfind("</BODY>");
+        if (end == std::string::npos) {
+            ADD_FAILURE() << page << " has no end";
+            return {};
+        }
+        html.insert(end, R"(<SCRIPT>
+const rows = [];
+const walker = document.createTreeWalker(document.body, NodeFilter.SHOW_TEXT);
+for (let node; (node = walker.nextNode());) {
+  if (!node.textContent.trim()) continue;
+  const range = document.createRange();
+  range.selectNodeContents(node);
+  const box = range.getBoundingClientRect();
+  rows.push([node.textContent, box.left, box.right, box.top, box.bottom,
+             range.getClientRects().length].join('\t'));
+}
+const boxes = document.createElement('pre');
+boxes.id = 'boxes';
+boxes.textContent = rows.join('\n');
+document.body.appendChild(boxes);
+</SCRIPT>)");
+        const fs::path probe = page.parent_path() / "probe.htm";
+        WriteFileBytes(probe, html);
+        const std::string dom = Browse(probe, {"--dump-dom"});
+        const std::string start = "<pre id=\"boxes\">";
+        const size_t from = dom.find(start);
+        if (from == std::string::npos) {
+            ADD_FAILURE() << dom;
+            return {};
+        }
+        std::istringstream rows(
+            Replace(dom.substr(from + start.size(), dom.find("</pre>", from) - from - start.size()),
+                    "&amp;", "&"));
+        std::map<std::string, TTextBox> boxes;
+        for (std::string row; std::getline(rows, row);) {
+            std::istringstream fields(row);
+            std::string text;
+            TTextBox box;
+            std::getline(fields, text, '\t');
+            fields >> box.Left >> box.Right >> box.Top >> box.Bottom >> box.Lines;
+            boxes.emplace(text, box);
+        }
+        return boxes;
     }
     QString Chromium;
 };
@@ -129,12 +210,13 @@ TEST_P(ChromiumTest, EveryPageShowsItsTextsAndLinksToItsNeighbours) {
                 EXPECT_NE(found, std::string::npos) << "page " << n << ": " << text;
                 at = found == std::string::npos ? at : found;
             }
-        // The navigation links, each to a page that was written (but the last page's
-        // "next", which the filter cannot know is missing).
+        // The navigation links, each to a page that was written; the last page has none
+        // onward.
         auto link = [&](int to, const char* caption) {
             return "<a href=\"RPT000" + std::to_string(to) + ".HTM\">" + caption + "</a>";
         };
-        EXPECT_NE(dom.find(link(n + 1, "&gt;&gt;")), std::string::npos) << dom;
+        EXPECT_EQ(dom.find(link(n + 1, "&gt;&gt;")) != std::string::npos, n < pages) << dom;
+        EXPECT_EQ(dom.find("&gt;&gt;") != std::string::npos, n < pages) << dom;
         if (n > 1) {
             EXPECT_NE(dom.find(link(n - 1, "&lt;&lt;")), std::string::npos) << dom;
         }
@@ -157,6 +239,21 @@ TEST_P(ChromiumTest, EveryPageShowsItsTextsAndLinksToItsNeighbours) {
                 break;
             }
     EXPECT_GT(darkRows, 400); // about 60 lines of text, several pixels high each
+}
+
+TEST_P(ChromiumTest, PageHeadStandsAsPreviewedWithEveryTextOnOneLine) {
+    const bool css2 = GetParam();
+    const fs::path chosen = Dir / "week.htm";
+    std::unique_ptr<TExportFilter> filter;
+    if (css2)
+        filter = std::make_unique<TCSS2Filter>(chosen.string());
+    else
+        filter = std::make_unique<THTMLFilter>(chosen.string());
+    ExportSampleReport(*filter, TSampleReportShape{20});
+    // Chromium draws 10 points 13 1/3 pixels high where the texts were measured 13 high:
+    // a block too narrow for its text starts the text at its left edge, so the end of a
+    // long right-aligned text like "Printed 12/12/2026" lies up to 3 pixels further right.
+    ExpectHeadAsPreviewed(TextBoxes(Dir / "RPT0001.HTM"), ToPixels(filter->GetPaperWidth()), 3);
 }
 
 TEST_P(ChromiumTest, NamesHoldingMarkupCharactersShowAsWritten) {
@@ -242,6 +339,56 @@ TEST_F(LibreOfficeTest, EveryRowIsALineOfTabbedTextsOnItsOwnPage) {
     ASSERT_NE(count, std::string::npos) << info;
     EXPECT_EQ(std::stoi(info.substr(count + 6)), pages) << info;
     EXPECT_NE(info.find("612 x 792 pts (letter)"), std::string::npos) << info;
+}
+
+TEST_F(LibreOfficeTest, PageHeadStandsAsPreviewedWithEveryTextOnOneLine) {
+    const QString pdfToText = QStandardPaths::findExecutable("pdftotext");
+    if (pdfToText.isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
+    const fs::path document = Dir / "head.rtf";
+    TRTFFilter filter(document.string());
+    ExportSampleReport(filter, TSampleReportShape{20});
+    const fs::path pdf = Convert(document, "pdf", ".pdf");
+    // The first page's words with their boxes, in reading order.
+    struct TWord {
+        std::string Text;
+        TTextBox Box;
+    };
+    std::vector<TWord> words;
+    const std::string xml = RunProgram(
+        pdfToText, {"-bbox", "-f", "1", "-l", "1", QString::fromStdString(pdf.string()), "-"});
+    static const std::regex word(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (std::sregex_iterator at(xml.begin(), xml.end(), word), end; at != end; ++at) {
+        const std::smatch& m = *at;
+        words.push_back(
+            {m[5], {std::stod(m[1]), std::stod(m[3]), std::stod(m[2]), std::stod(m[4]), 1}});
+    }
+    // Each head text is a run of words; its lines are the different heights they stand at.
+    std::map<std::string, TTextBox> boxes;
+    for (const char* text : HeadTexts) {
+        std::vector<std::string> tokens;
+        std::istringstream split(text);
+        for (std::string token; split >> token;)
+            tokens.push_back(token);
+        for (size_t first = 0; first + tokens.size() <= words.size(); ++first) {
+            if (!std::equal(tokens.begin(), tokens.end(), words.begin() + first,
+                            [](const std::string& t, const TWord& w) { return t == w.Text; }))
+                continue;
+            TTextBox box = words[first].Box;
+            std::set<long> tops;
+            for (size_t i = first; i < first + tokens.size(); ++i) {
+                const TTextBox& b = words[i].Box;
+                box.Left = std::min(box.Left, b.Left);
+                box.Right = std::max(box.Right, b.Right);
+                tops.insert(std::lround(b.Top));
+            }
+            box.Lines = static_cast<int>(tops.size());
+            boxes.emplace(text, box);
+            break;
+        }
+    }
+    ExpectHeadAsPreviewed(boxes, 612, 1.5); // US Letter, in points
 }
 
 TEST_F(LibreOfficeTest, TextBeginningWithADigitAtTheMarginSurvives) {

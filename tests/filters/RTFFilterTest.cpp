@@ -95,7 +95,7 @@ TEST_F(RTFFilterTest, WorkedRow) {
     filter.BeginPage();
     filter.WriteBand({&left, &right});
     EXPECT_EQ(filter.Collected(), "\\pard\\sl-300\\par \r\n"
-                                  "\\sl-230\\tqr\\tx5600"
+                                  "\\sl-230\\tqr\\tx5000"
                                   "\\f1 \\fs20 First\\plain "
                                   "\\tab \\f1 \\fs20 Second\\plain "
                                   "\\par \\pard \r\n");
@@ -111,17 +111,20 @@ TEST_F(RTFFilterTest, TabStopsComeFromPositionsRightOfTheMargin) {
         {"left-aligned at and left of the margin: no stops",
          {{Tw(Margin - 100), Tw(Margin), "b", &Times}, {Tw(Margin), Tw(Margin), "a", &Times}},
          "\\sl-239 ba"},
-        {"right-aligned at the margin: a right stop at its right edge",
+        {"right-aligned: a right stop where the text ends",
+         {{Tw(Margin + 1000), Tw(Margin), "rr", &Times, 1}},
+         "\\sl-239\\tqr\\tx1000\\tab rr"},
+        {"right-aligned at the margin: still a right stop and a tab",
          {{Tw(Margin), Tw(Margin), "r", &Times, 1}},
-         "\\sl-239\\tqr\\tx149\\tab r"},
-        {"centred: a centre stop at its middle",
+         "\\sl-239\\tqr\\tx0\\tab r"},
+        {"centred: a centre stop where the text's middle is",
          {{Tw(Margin + 1000), Tw(Margin), "cc", &Times, 2}},
-         "\\sl-239\\tqc\\tx1149\\tab cc"},
+         "\\sl-239\\tqc\\tx1000\\tab cc"},
         {"every text after the first tabbed one is tabbed; the last stop is delimited",
          {{Tw(Margin), Tw(Margin), "a", &Times},
           {Tw(Margin + 500), Tw(Margin), "b", &Times},
           {Tw(Margin + 2000), Tw(Margin), "c", &Times, 1}},
-         "\\sl-239\\tx500\\tqr\\tx2149 a\\tab b\\tab c"},
+         "\\sl-239\\tx500\\tqr\\tx2000 a\\tab b\\tab c"},
         {"a text that begins with a digit stays apart from the line spacing",
          {{Tw(Margin), Tw(Margin), "12345", &Times}},
          "\\sl-239 12345"},

@@ -3,6 +3,7 @@
 #include "filters/ExportOptions.h"
 #include "filters/HTMLFilter.h"
 #include "tests/filters/Placement.h"
+#include "tests/support/ScopedCurrentDir.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,24 +14,18 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string Head = "<HTML>\r\n<TITLE></TITLE>\r\n";
-const std::string HTMLHead = Head + "<HEAD>\r\n"
-                                    "<STYLE TYPE=\"text/css\">\r\n"
-                                    "<!--\r\n"
-                                    "  TD { font-size: 10pt; font-family: sans-serif }\r\n"
-                                    "-->\r\n"
-                                    "</STYLE>\r\n"
-                                    "</HEAD>\r\n"
-                                    "<BODY LEFTMARGIN=0 TOPMARGIN=0>\r\n";
+const std::string Head =
+    "<HTML>\r\n<TITLE></TITLE>\r\n"
+    "<HEAD>\r\n"
+    "<STYLE TYPE=\"text/css\">\r\n"
+    "<!--\r\n"
+    "  TD { font-size: 10pt; font-family: Arial, sans-serif; white-space: nowrap }\r\n"
+    "-->\r\n"
+    "</STYLE>\r\n"
+    "</HEAD>\r\n"
+    "<BODY LEFTMARGIN=0 TOPMARGIN=0>\r\n";
 const std::string Table = "<TABLE BORDER=0 CELLPADDING=0 CELLSPACING=0 WIDTH=793>\r\n";
 const std::string PageEnd = "</BODY>\r\n</HTML>\r\n";
-
-std::string Navigation(const std::string& previous, const std::string& next) {
-    std::string line = "<H1><B><P ALIGN=CENTER>";
-    if (!previous.empty())
-        line += "<A HREF=\"" + previous + "\">&lt&lt</A> ";
-    return line + "<A HREF=\"" + next + "\">&gt&gt</A></B></H1>";
-}
 
 // Every character is 10 pixels wide and 16 high; through micrometres and back a text
 // of n characters comes out 10n - 1 pixels wide and 15 high.
@@ -40,13 +35,13 @@ protected:
     void TearDown() override { SetTextMeasurer(nullptr); }
     std::string Chosen() const { return (Dir / "week.htm").string(); }
     std::string Page(const std::string& name) const { return ReadFileBytes(Dir / name); }
-    // The rows of an HTML page: what lies between the page head and the navigation line.
+    // The rows of a one-page HTML export: what lies between the page head and its end.
     std::string HTMLRows(const std::vector<TTestPage>& pages) {
         THTMLFilter filter(Chosen());
         ExportPages(filter, pages);
         std::string page = Page("RPT0001.HTM");
-        EXPECT_EQ(page.rfind(HTMLHead, 0), 0u);
-        return page.substr(HTMLHead.size(), page.find("<H1>") - HTMLHead.size());
+        EXPECT_EQ(page.rfind(Head, 0), 0u);
+        return page.substr(Head.size(), page.rfind(PageEnd) - Head.size());
     }
     std::string CSS2Blocks(const std::vector<TTestPage>& pages) {
         TCSS2Filter filter(Chosen());
@@ -70,7 +65,7 @@ struct TNamingCase {
 class WebPageNamingTest : public WebPageFilterTest,
                           public ::testing::WithParamInterface<TNamingCase> {};
 
-TEST_P(WebPageNamingTest, ThreePagesLinkEachToTheNext) {
+TEST_P(WebPageNamingTest, ThreePagesLinkToTheirNeighboursAndTheLastToNoneAfterIt) {
     const TNamingCase& c = GetParam();
     const bool html = std::string(c.Format) == "HTML";
     THTMLFilterOptions& htmlOptions = ExportOptions().HTMLOptions;
@@ -83,16 +78,20 @@ TEST_P(WebPageNamingTest, ThreePagesLinkEachToTheNext) {
         filter = std::make_unique<TCSS2Filter>(Chosen());
     htmlOptions.UseFileName = css2Options.UseFileName = false;
 
+    // A page left by an earlier, longer export: the last page must not lead to it.
+    WriteFileBytes(Dir / c.Names[3], "stale");
     const TTestPage page = {{Px(10), Px(10), "text", &Arial}};
     ExportPages(*filter, {page, page, page});
 
     const std::string& n1 = c.Names[0];
     const std::string& n2 = c.Names[1];
     const std::string& n3 = c.Names[2];
-    const std::string& n4 = c.Names[3];
     EXPECT_FALSE(fs::exists(Chosen()));
-    EXPECT_FALSE(fs::exists(Dir / n4));
-    const std::string expected[] = {Navigation("", n2), Navigation(n1, n3), Navigation(n2, n4)};
+    const std::string line = "<H1><B><P ALIGN=CENTER>";
+    const std::string expected[] = {line + "<A HREF=\"" + n2 + "\">&gt&gt</A></B></H1>",
+                                    line + "<A HREF=\"" + n1 + "\">&lt&lt</A> <A HREF=\"" + n3 +
+                                        "\">&gt&gt</A></B></H1>",
+                                    line + "<A HREF=\"" + n2 + "\">&lt&lt</A></B></H1>"};
     for (int i = 0; i < 3; ++i) {
         const std::string page = Page(c.Names[i]);
         const std::string tail = expected[i] + PageEnd;
@@ -123,20 +122,24 @@ TEST_F(WebPageFilterTest, NamesAndExtensions) {
     EXPECT_EQ(css2.PageFileName(12), "RPT0012.HTM");
 }
 
+// A right-aligned or centred text's cell starts left of its anchor by the text's width or
+// half of it, so that the text ends at its anchor or is centred on it.
 TEST_F(WebPageFilterTest, HTMLPageLaysEveryRowOutAsATable) {
     const TFontSpec timesBold{"Times New Roman", 10, true};
     THTMLFilter filter(Chosen());
-    ExportPages(filter,
-                {{{Px(50), Px(40), "Hello", &Arial}, {Px(300), Px(60), "World", &timesBold, 1}}});
+    ExportPages(filter, {{{Px(50), Px(40), "Hello", &Arial},
+                          {Px(400), Px(40), "Mid", &Arial, 2},
+                          {Px(300), Px(60), "World", &timesBold, 1}}});
     EXPECT_EQ(Page("RPT0001.HTM"),
-              HTMLHead + Table + "<TR><TD HEIGHT=40></TD>\r\n" +
+              Head + Table + "<TR><TD HEIGHT=40></TD>\r\n" +
                   "<TR VALIGN=TOP><TD WIDTH=50></TD><TD WIDTH=49 HEIGHT=15>Hello</TD>"
-                  "<TD WIDTH=694></TD>\r\n</TABLE>\r\n" +
+                  "<TD WIDTH=287></TD><TD WIDTH=29 HEIGHT=15 ALIGN=CENTER>Mid</TD>"
+                  "<TD WIDTH=378></TD>\r\n</TABLE>\r\n" +
                   Table + "<TR><TD HEIGHT=5></TD>\r\n" +
-                  "<TR VALIGN=TOP><TD WIDTH=300></TD><TD WIDTH=49 HEIGHT=15 ALIGN=RIGHT "
+                  "<TR VALIGN=TOP><TD WIDTH=251></TD><TD WIDTH=49 HEIGHT=15 ALIGN=RIGHT "
                   "STYLE=\"font-size: 10pt; font-family: Times New Roman; color: #000000; "
-                  "font-weight: bold;\">World</TD><TD WIDTH=444></TD>\r\n</TABLE>\r\n" +
-                  Navigation("", "RPT0002.HTM") + PageEnd);
+                  "font-weight: bold;\">World</TD><TD WIDTH=493></TD>\r\n</TABLE>\r\n" +
+                  PageEnd);
 }
 
 TEST_F(WebPageFilterTest, CSS2PagePlacesBlocksInArrivalOrder) {
@@ -148,23 +151,22 @@ TEST_F(WebPageFilterTest, CSS2PagePlacesBlocksInArrivalOrder) {
                           {Px(50), Px(100), "Next", &Arial}}});
     const std::string block = "<DIV STYLE=\"position: absolute;";
     EXPECT_EQ(Page("RPT0001.HTM"),
-              Head + "<BODY LEFTMARGIN=0 TOPMARGIN=0>\r\n" + Table + "<TR><TD HEIGHT=1122>" +
-                  block +
-                  "left: 300px;top: 40px;width: 49px;height: 15px;z-index: 1;"
+              Head + Table + "<TR><TD HEIGHT=1122>" + block +
+                  "left: 251px;top: 40px;width: 49px;height: 15px;z-index: 1;"
                   "text-align: right;font-size: 10pt;font-family: Arial;color: #000000;\">"
                   "Right</DIV>\r\n" +
                   block +
                   "left: 50px;top: 40px;width: 39px;height: 15px;z-index: 2;"
                   "font-size: 10pt;font-family: Arial;color: #000000;\">Left</DIV>\r\n" +
                   block +
-                  "left: 400px;top: 40px;width: 29px;height: 15px;z-index: 3;"
+                  "left: 386px;top: 40px;width: 29px;height: 15px;z-index: 3;"
                   "background-color: #000000;text-align: center;font-size: 12pt;"
                   "font-family: Courier New;color: #FF0000;font-style: italic;"
                   "font-weight: bold;text-decoration: underline;\">Mid</DIV>\r\n" +
                   block +
                   "left: 50px;top: 100px;width: 39px;height: 15px;z-index: 4;"
                   "font-size: 10pt;font-family: Arial;color: #000000;\">Next</DIV>\r\n" +
-                  "</TD></TABLE>\r\n" + Navigation("", "RPT0002.HTM") + PageEnd);
+                  "</TD></TABLE>\r\n" + PageEnd);
 }
 
 TEST_F(WebPageFilterTest, HTMLStyleOnlyForFontsOtherThanBlackPlainArial10) {
@@ -295,23 +297,30 @@ TEST_F(WebPageFilterTest, TitleAndCaptionsAreWrittenAsConfigured) {
     const THTMLFilterOptions saved = options;
     options.Title = "Visits <i>&amp;</i> more";
     options.NextCaption = "<b>next</b>";
+    options.PreviousCaption = "<i>back</i>";
     THTMLFilter filter(Chosen());
     options = saved;
-    ExportPages(filter, {{{Px(10), Px(10), "x", &Arial}}});
-    const std::string page = Page("RPT0001.HTM");
-    EXPECT_EQ(page.rfind("<HTML>\r\n<TITLE>Visits <i>&amp;</i> more</TITLE>\r\n", 0), 0u);
-    EXPECT_NE(page.find("<A HREF=\"RPT0002.HTM\"><b>next</b></A></B></H1>"), std::string::npos);
+    const TTestPage page = {{Px(10), Px(10), "x", &Arial}};
+    ExportPages(filter, {page, page});
+    const std::string first = Page("RPT0001.HTM");
+    EXPECT_EQ(first.rfind("<HTML>\r\n<TITLE>Visits <i>&amp;</i> more</TITLE>\r\n", 0), 0u);
+    EXPECT_NE(first.find("<A HREF=\"RPT0002.HTM\"><b>next</b></A></B></H1>"), std::string::npos);
+    EXPECT_NE(Page("RPT0002.HTM").find("<A HREF=\"RPT0001.HTM\"><i>back</i></A></B></H1>"),
+              std::string::npos);
 }
 
-TEST_F(WebPageFilterTest, PageFileThatCannotBeCreatedEndsTheExport) {
+TEST_F(WebPageFilterTest, PageFileThatCannotBeCreatedEndsTheExportNamingItsFullPath) {
     fs::create_directory(Dir / "RPT0002.HTM"); // in the way of page 2
-    THTMLFilter filter(Chosen());
+    // Chosen by a relative name, the message still says where the page was to go.
+    const TScopedCurrentDir inside(Dir.Path());
+    THTMLFilter filter("week.htm");
     const TTestPage page = {{Px(10), Px(10), "text", &Arial}};
     try {
         ExportPages(filter, {page, page, page});
         FAIL() << "no error";
     } catch (const EExportError& error) {
-        EXPECT_EQ(std::string(error.what()), "File Error: " + (Dir / "RPT0002.HTM").string());
+        EXPECT_EQ(std::string(error.what()),
+                  "File Error: " + (fs::current_path() / "RPT0002.HTM").string());
     }
     // The first page waits unseen and goes with the failed export.
     EXPECT_FALSE(fs::exists(Dir / "RPT0001.HTM"));
