@@ -241,7 +241,12 @@ bool ReplaceFile(const fs::path& target, const std::string& bytes) {
     if (exists && (!S_ISREG(info.st_mode) || access(target.c_str(), W_OK) != 0))
         return false;
     const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
+    // Appended rather than "." + name: GCC 12's -O3 reports a false overlap (-Wrestrict)
+    // in std::string's operator+ with a literal on the left.
+    std::string hidden(1, '.');
+    hidden += target.filename().string();
+    hidden += ".XXXXXX";
+    std::string temporary = (directory / hidden).string();
     const int fd = mkstemp(temporary.data());
     if (fd < 0)
         return false;
