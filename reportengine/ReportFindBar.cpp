@@ -91,9 +91,8 @@ void TReportFindBar::Close() {
     FSearch.reset();
     FCurrent = -1;
     hide();
-    if (parentWidget())
-        parentWidget()->setFocus();
     emit HitsChanged();
+    emit Closed();
 }
 
 void TReportFindBar::Restart() {

@@ -46,6 +46,8 @@ signals:
     void CurrentHitChanged();
     // Hits were added or dropped: the marks on the page shown may change.
     void HitsChanged();
+    // The bar was closed: the focus goes back to the page.
+    void Closed();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

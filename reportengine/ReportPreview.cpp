@@ -122,6 +122,7 @@ TReportPreview::TReportPreview(TReport& report, QWidget* parent)
     FFindBar = new TReportFindBar(this);
     connect(FFindBar, &TReportFindBar::CurrentHitChanged, this, [this] { ShowCurrentHit(); });
     connect(FFindBar, &TReportFindBar::HitsChanged, this, [this] { UpdateHighlights(); });
+    connect(FFindBar, &TReportFindBar::Closed, this, [this] { FScroll->setFocus(); });
 
     FThumbnails = new TReportThumbnails(this);
     FThumbnails->setVisible(settings.ThumbnailsShown);

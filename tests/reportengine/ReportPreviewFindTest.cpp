@@ -138,6 +138,7 @@ TEST_F(TPreviewUse, FindsAsTheUserTypesAcrossPagesAndWrapsAtTheEnds) {
     QTest::keyClick(bar.Field(), Qt::Key_Escape);
     EXPECT_TRUE(bar.isHidden());
     EXPECT_TRUE(preview->isVisible());
+    EXPECT_TRUE(Scroll(*preview).hasFocus());
     EXPECT_TRUE(View(*preview).Highlights().empty());
     // Opened again, it finds the same text again, from the page shown (page 1 holds 46).
     QTest::keyClick(preview.get(), Qt::Key_F, Qt::ControlModifier);
