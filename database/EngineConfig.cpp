@@ -3,6 +3,7 @@
 #include "database/DatabaseError.h"
 #include "database/NoCase.h"
 #include "platform/ReplacingFile.h"
+#include "platform/UserConfig.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -10,7 +11,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <optional>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -203,16 +203,7 @@ fs::path TEngineConfig::DefaultPath() {
     const std::string overridden = EnvironmentValue("TARVELLO_ENGINE_CFG");
     if (!overridden.empty())
         return overridden;
-    fs::path base = EnvironmentValue("XDG_CONFIG_HOME");
-    if (base.empty() || !base.is_absolute()) {
-        std::string home = EnvironmentValue("HOME");
-        if (home.empty()) {
-            if (const passwd* user = getpwuid(getuid()))
-                home = user->pw_dir;
-        }
-        base = fs::path(home) / ".config";
-    }
-    return base / "tarvello" / "engine.cfg";
+    return UserConfigHome() / "tarvello" / "engine.cfg";
 }
 
 bool TEngineConfig::ReadValue(const std::string& address, std::string& value) const {
