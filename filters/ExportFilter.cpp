@@ -125,6 +125,8 @@ void TExportFilter::PlaceText(double x, double y, const TFontSpec& font, TColor 
     item.BackgroundColor = backgroundColor;
     item.Alignment = static_cast<std::uint8_t>(alignment);
     item.Sequence = ItemSequence;
+    item.Info = FNextInfo;
+    FNextInfo = {};
     if (FMeasuredAlignments[item.Alignment]) {
         MeasureItem(item);
     } else {
@@ -188,6 +190,10 @@ void TExportFilter::OpenOutput() {
     BandCount = 0;
     PageNumber = 0;
     FItemCount = 0;
+    CreateOutput();
+}
+
+void TExportFilter::CreateOutput() {
     Output = std::make_unique<TOutputFile>(FFileName);
 }
 

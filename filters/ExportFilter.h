@@ -24,6 +24,7 @@ public:
     void PlaceBandGraphic(const TReportGraphic&, double, double, double) override {}
     void PlaceText(double x, double y, const TFontSpec& font, TColor backgroundColor, int alignment,
                    const std::string& text) override;
+    void DescribeText(const TReportTextInfo& info) override { FNextInfo = info; }
 
     std::int32_t GetBandCount() const { return BandCount; }
     std::int32_t GetPageNumber() const { return PageNumber; }
@@ -38,6 +39,9 @@ protected:
     virtual void BeginPage();
     virtual void EndPage() {}
     virtual void OpenOutput();
+    // Makes Output for the file named at construction; a format whose library writes
+    // the file by name itself makes its own file here instead.
+    virtual void CreateOutput();
     virtual void CloseOutput();
     // Whether the format uses the measured size of a text of this alignment (Width,
     // Height and the TextLeft that alignment derives from them). Measuring is the dearest
@@ -85,6 +89,7 @@ private:
     // thousands.
     std::vector<TReportItem> FItems;
     std::size_t FItemCount = 0;
+    TReportTextInfo FNextInfo; // for the next text placed; a text not described has none
     double FLastY = 0;         // the height of the text placed last, and
     std::int32_t FLastTop = 0; // the same in micrometres
     // NeedsMeasures for every alignment, asked once an export: every text would ask.

@@ -40,7 +40,7 @@ TEST(VitalstepReport, RefusesWrongArgumentsAndSaysWhy) {
          "\"Yesterday\", \"Last Week\", \"Last Month\""},
         {{"--range", "today", "--format", "doc", "-o", out},
          "unknown format \"doc\"; one of txt, native, wk1, wq1, xls, bmp, jpg, rtf, htm, css2, "
-         "pdf"},
+         "pdf, xlsx"},
         {{"--range", "today", "--format", "PDF", "-o", out}, "unknown format \"PDF\""},
         {{"--range", "today", "-o", out}, "--format is missing"},
         {{"--range", "today", "--format", "pdf"}, "-o FILE is missing"},
