@@ -88,6 +88,14 @@ const char* NumberFormat(TReportValueKind kind) {
     return nullptr;
 }
 
+// The time of day as the fraction its hours, minutes and seconds make: what is left
+// after taking the day off the whole value can fall a hair short of a second, which
+// some readers then show as the second before.
+double TimeFraction(TDateTime value) {
+    const TTimeParts time = DecodeTime(value);
+    return EncodeTime(time.Hour, time.Minute, time.Second, time.Millisecond);
+}
+
 // The number a typed cell holds: Excel counts days from the same day 0 as TDateTime, a
 // time of day is the fraction alone.
 double CellNumber(const TReportTextInfo& info) {
@@ -95,9 +103,9 @@ double CellNumber(const TReportTextInfo& info) {
     case TReportValueKind::Date:
         return DateOf(info.Value);
     case TReportValueKind::Time:
-        return info.Value - DateOf(info.Value);
+        return TimeFraction(info.Value);
     default:
-        return info.Value;
+        return DateOf(info.Value) + TimeFraction(info.Value);
     }
 }
 
@@ -155,11 +163,15 @@ void TXLSXFilter::CloseOutput() {
         return;
     FinishTable();
     // Closing writes the file and frees the workbook, whether or not it succeeds.
+    errno = 0;
     const lxw_error error = workbook_close(FWorkbook);
+    const int systemError = errno;
     FWorkbook = nullptr;
     FSheet = nullptr;
     if (error != LXW_NO_ERROR) {
-        const std::string reason = lxw_strerror(error);
+        // The library's reason names the part of the package; the system's says why.
+        const std::string reason =
+            systemError != 0 ? std::strerror(systemError) : std::string(lxw_strerror(error));
         Discard();
         throw EExportError("Unable to write to file \"" + FFileName + "\". " + reason);
     }
