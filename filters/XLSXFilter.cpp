@@ -4,6 +4,7 @@
 #include "filters/FilterHelpers.h"
 #include "filters/Units.h"
 #include "filters/WorksheetRows.h"
+#include "platform/Clock.h"
 #include "platform/DateTime.h"
 
 #include <xlsxwriter.h>
@@ -20,6 +21,9 @@
 
 namespace {
 
+// TDateTime's day of 1 January 1970.
+constexpr double UnixEpochDay = 25569;
+constexpr double SecondsPerDay = 86400;
 // Room around a column's widest text, in pixels.
 constexpr int ColumnPadding = 8;
 // The workbook's own font (Calibri 11) sets its rows 15 points high; rows with larger
@@ -153,6 +157,12 @@ void TXLSXFilter::CreateOutput() {
     FWorkbook = workbook_new_opt(FTemporaryName.c_str(), &options);
     if (FWorkbook)
         FSheet = workbook_add_worksheet(FWorkbook, "Report");
+    // The day it was made, as a printed report carries the day it was printed; the same
+    // report made twice in a day gives the same bytes.
+    lxw_doc_properties properties{};
+    properties.created = static_cast<time_t>((Clock::Today() - UnixEpochDay) * SecondsPerDay);
+    if (FSheet)
+        Check(workbook_set_properties(FWorkbook, &properties));
     if (!FSheet)
         throw EExportError("Cannot create file \"" + FFileName + "\". Out of memory.");
 }
@@ -292,6 +302,10 @@ void TXLSXFilter::WriteRow(TRowItems items) {
     if (role == TReportTextRole::ColumnHeader) {
         FHeadingRow = static_cast<std::int32_t>(row);
         worksheet_freeze_panes(FSheet, row + 1, 0);
+        // Printed from the spreadsheet, the table is one page wide with its headings
+        // on every page.
+        Check(worksheet_repeat_rows(FSheet, row, row));
+        worksheet_fit_to_pages(FSheet, 1, 0);
     } else if (role == TReportTextRole::Detail) {
         FLastDetailRow = static_cast<std::int32_t>(row);
     }
