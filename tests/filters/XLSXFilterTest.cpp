@@ -52,17 +52,16 @@ TEST_F(XLSXFilterTest, AFileThatCannotBeCreatedFailsAtTheStart) {
     EXPECT_TRUE(Names(Dir.Path()).empty());
 }
 
-// One visit row more than a worksheet holds: the export stops there with a message for
-// the user, and the file of that name is still the one from before.
+// As many rows as a worksheet holds make a workbook; one row more stops the export with
+// a message for the user, and the file of that name is still the one from before.
 TEST_F(XLSXFilterTest, MoreRowsThanAWorksheetHoldsFailAndChangeNothing) {
     const fs::path file = Dir / "visits.xlsx";
-    WriteFileBytes(file, "an older file");
     const TFontSpec font;
     // The filter goes when the export fails, as it does behind the engine.
-    auto exportRows = [&] {
+    auto exportRows = [&](int rows) {
         TXLSXFilter filter(file.string());
         filter.BeginExport(2159, 2794, font);
-        for (int row = 0; row <= TXLSXFilter::RowCapacity; ++row) {
+        for (int row = 0; row < rows; ++row) {
             if (row % 50 == 0) {
                 filter.ClosePage();
                 filter.OpenPage();
@@ -73,15 +72,17 @@ TEST_F(XLSXFilterTest, MoreRowsThanAWorksheetHoldsFailAndChangeNothing) {
         filter.ClosePage();
         filter.EndExport();
     };
+    exportRows(TXLSXFilter::RowCapacity);
+    const std::string full = ReadFileBytes(file);
     try {
-        exportRows();
+        exportRows(TXLSXFilter::RowCapacity + 1);
         FAIL() << "no error";
     } catch (const EExportError& error) {
         EXPECT_STREQ(error.what(),
                      "The report has more rows than an Excel Workbook can hold (1048576).");
     }
     EXPECT_EQ(Names(Dir.Path()).size(), 1u); // the workbook begun beside it went too
-    EXPECT_EQ(ReadFileBytes(file), "an older file");
+    EXPECT_EQ(ReadFileBytes(file), full);
 }
 
 TEST_F(XLSXFilterTest, AFullDiskFailsAndLeavesNoFile) {
