@@ -186,7 +186,7 @@ TEST_F(VitalstepReportRun, WritesTheUsageExportOfTheExportButton) {
 // The program runs the usage export with a plain core application and the report pages
 // with the fonts of a GUI application; both as whole processes, on the same club.
 TEST_F(VitalstepReportRun, TheProgramWritesTheUsageExportAndTheReportPages) {
-    for (const char* format : {"txt", "native", "pdf"}) {
+    for (const char* format : {"txt", "native", "pdf", "xlsx"}) {
         const fs::path file = Output(std::string("february.") + format);
         QProcess program;
         program.start(VITALSTEP_REPORT, {"--from", "2/1/2026", "--to", "2/28/2026", "--format",
@@ -202,13 +202,15 @@ TEST_F(VitalstepReportRun, TheProgramWritesTheUsageExportAndTheReportPages) {
 }
 
 TEST_F(VitalstepReportRun, ARangeWithoutVisitsWritesNothing) {
-    const fs::path file = Output("march.pdf");
-    const TCommandRun run =
-        Report({"--range", "This Month", "--format", "pdf", "-o", file.string()});
-    EXPECT_EQ(run.Status, rcsNoData);
-    EXPECT_EQ(run.Err,
-              "vitalstep-report: There is no data for the selected dates. No file was written.\n");
-    EXPECT_FALSE(fs::exists(file));
+    for (const std::string format : {"pdf", "xlsx"}) {
+        const fs::path file = Output("march." + format);
+        const TCommandRun run =
+            Report({"--range", "This Month", "--format", format, "-o", file.string()});
+        EXPECT_EQ(run.Status, rcsNoData);
+        EXPECT_EQ(run.Err, "vitalstep-report: There is no data for the selected dates. No file "
+                           "was written.\n");
+        EXPECT_TRUE(fs::is_empty(file.parent_path())) << format;
+    }
 }
 
 TEST(VitalstepReportClub, NeverAsksForAWorkstationName) {
