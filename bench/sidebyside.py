@@ -2,6 +2,8 @@
 """Times our exports against peers doing the same job, on one demo club, as whole
 processes; bench/run installs what it needs and starts it.
 
+    bench/run --only xlsx      one job (by its --format name) and its peer
+
 Every job runs once to warm the caches, then RUNS times (three times as often when it
 takes under 0.3 s), ours and the peer's runs interleaved; the table gives the medians of
 CPU time (user + system, on which the goals are judged) and wall-clock time and the peak
@@ -90,6 +92,28 @@ def output_hash(path):
             for block in iter(lambda: data.read(1 << 20), b""):
                 digest.update(block)
     return digest.hexdigest()
+
+
+def dump_workbook_cells(workbook, cells):
+    """The cells of a workbook's first sheet, as xlsxwriter-xlsx.py reads them, written
+    by openpyxl: row, column, kind (s, d, t), bold, size, value."""
+    import openpyxl
+    book = openpyxl.load_workbook(workbook, read_only=True)
+    with open(cells, "w", encoding="utf-8", newline="\n") as out:
+        for row in book.worksheets[0].iter_rows():
+            for cell in row:
+                value = cell.value
+                if value is None or not hasattr(cell, "column"):
+                    continue
+                if isinstance(value, datetime.datetime):
+                    kind, value = "d", (value.date() - DAY0).days
+                elif isinstance(value, datetime.time):
+                    kind, value = "t", value.hour * 3600 + value.minute * 60 + value.second
+                else:
+                    kind = "s"
+                out.write(f"{cell.row - 1}\t{cell.column - 1}\t{kind}\t"
+                          f"{int(bool(cell.font.b))}\t{cell.font.sz:g}\t{value}\n")
+    book.close()
 
 
 class Club:
@@ -220,7 +244,10 @@ class Bench:
             Job("Lotus (WK1)", "wk1", *lotus, count(*lotus)),
             Job("Quattro (WQ1)", "wq1", *lotus, count(*lotus)),
             Job("JPEG pages", "jpg", *jpeg, count(*jpeg), "cjpeg", 1.5),
+            Job("Excel Workbook (XLSX)", "xlsx", *large, count(*large), "xlsxwriter", 10),
         ]
+        if self.args.only:
+            self.jobs = [job for job in self.jobs if job.format == self.args.only]
         self.one_page_range = one
         for job in self.jobs:
             print(f"  {job.name:24} {' '.join(dates(job))}: {job.visits:,} visits")
@@ -260,6 +287,13 @@ class Bench:
                                      self.work / "peer.xls"], None, None)
                 self.run_peer(job)
                 self.check_xls(target, cells)
+            elif job.peer == "xlsxwriter":
+                cells = self.work / "sheet.tsv"
+                dump_workbook_cells(target, cells)
+                job.peer_command = (["/usr/bin/python3", PEERS / "xlsxwriter-xlsx.py", cells,
+                                     self.work / "peer.xlsx"], None, None)
+                self.run_peer(job)
+                self.check_xlsx(cells, self.work / "peer.xlsx")
             elif job.peer == "cjpeg":
                 pixmaps = fresh_directory(self.work / "ppm")
                 run([layout, *dates(job), "--ppm", pixmaps], env=self.club.env)
@@ -307,6 +341,15 @@ class Bench:
         if labels != given:
             sys.exit(f"the Excel file has {labels} cells, xlwt was given {given}")
         print(f"  XLS: xlwt writes the same {labels:,} cells")
+
+    def check_xlsx(self, cells, theirs):
+        peer_cells = self.work / "peer-sheet.tsv"
+        dump_workbook_cells(theirs, peer_cells)
+        if cells.read_bytes() != peer_cells.read_bytes():
+            sys.exit("the workbooks of vitalstep-report and XlsxWriter hold different cells")
+        with open(cells, encoding="utf-8") as f:
+            count = sum(1 for _ in f)
+        print(f"  XLSX: XlsxWriter writes the same {count:,} cells")
 
     def check_jpeg(self, ours, theirs):
         ours_files = sorted(pathlib.Path(ours).glob("IMG*.jpg"))
@@ -418,7 +461,7 @@ class Bench:
                 row += f"{'':9} {'':>6} {'':>6} {'':>4} {'':>5} {'':>5}  >= PDF's visits/s"
             lines.append(row.rstrip())
         for job in self.jobs:
-            if job.format in ("htm", "css2", "rtf", "wk1", "wq1"):
+            if job.format in ("htm", "css2", "rtf", "wk1", "wq1") and pdf_rate:
                 rate = job.visits / med(m.cpu for m in job.ours)
                 verdicts.append((f"{job.name}: {rate:,.0f} visits/s, PDF {pdf_rate:,.0f}",
                                  rate >= pdf_rate, rate / pdf_rate))
@@ -448,6 +491,8 @@ def main():
     parser.add_argument("--members", type=int, default=5000)
     parser.add_argument("--visits", type=int, default=1_000_000)
     parser.add_argument("--work", help="keep the club and the outputs in this directory")
+    parser.add_argument("--only", metavar="FORMAT",
+                        help="run only the job of this --format name (pdf, xlsx, ...)")
     parser.add_argument("--new-reference", action="store_true",
                         help="record today's outputs as the reference, whatever is there")
     args = parser.parse_args()

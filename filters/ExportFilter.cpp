@@ -128,6 +128,8 @@ void TExportFilter::PlaceText(double x, double y, const TFontSpec& font, TColor 
     item.BackgroundColor = backgroundColor;
     item.Alignment = static_cast<std::uint8_t>(alignment);
     item.Sequence = ItemSequence;
+    item.Info = FNextInfo;
+    FNextInfo = {};
     if (FMeasuredAlignments[item.Alignment]) {
         MeasureItem(item);
     } else {

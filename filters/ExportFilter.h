@@ -24,6 +24,7 @@ public:
     void PlaceBandGraphic(const TReportGraphic&, double, double, double) override {}
     void PlaceText(double x, double y, const TFontSpec& font, TColor backgroundColor, int alignment,
                    const std::string& text) override;
+    void DescribeText(const TReportTextInfo& info) override { FNextInfo = info; }
 
     std::int32_t GetBandCount() const { return BandCount; }
     std::int32_t GetPageNumber() const { return PageNumber; }
@@ -88,6 +89,7 @@ private:
     // thousands.
     std::vector<TReportItem> FItems;
     std::size_t FItemCount = 0;
+    TReportTextInfo FNextInfo; // for the next text placed; a text not described has none
     double FLastY = 0;         // the height of the text placed last, and
     std::int32_t FLastTop = 0; // the same in micrometres
     // NeedsMeasures for every alignment, asked once an export: every text would ask.

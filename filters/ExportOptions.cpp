@@ -9,6 +9,7 @@
 #include "filters/WK1Filter.h"
 #include "filters/WQ1Filter.h"
 #include "filters/XLSFilter.h"
+#include "filters/XLSXFilter.h"
 #include "reportengine/ReportFilterRegistry.h"
 
 namespace {
@@ -17,10 +18,11 @@ std::unique_ptr<TExportOptions>& Instance() {
     return instance;
 }
 
-// The order in which the Save dialog lists the formats.
+// The order in which the Save dialog lists the formats; the workbook came after the
+// nine, which keep their places.
 std::vector<TExportFilterOptions*> InRegistrationOrder(TExportOptions& o) {
-    return {&o.WK1Options, &o.WQ1Options, &o.XLSOptions,  &o.BMPOptions, &o.JPEGOptions,
-            &o.RTFOptions, &o.HTMLOptions, &o.CSS2Options, &o.PDFOptions};
+    return {&o.WK1Options, &o.WQ1Options,  &o.XLSOptions,  &o.BMPOptions, &o.JPEGOptions,
+            &o.RTFOptions, &o.HTMLOptions, &o.CSS2Options, &o.PDFOptions, &o.XLSXOptions};
 }
 } // namespace
 
@@ -33,15 +35,11 @@ void TExportFilterOptions::SetEnabled(bool enabled) {
 }
 
 TExportOptions::TExportOptions()
-    : HTMLOptions(FilterClassOf<THTMLFilter>()),
-      CSS2Options(FilterClassOf<TCSS2Filter>()),
-      RTFOptions(FilterClassOf<TRTFFilter>()),
-      WK1Options(FilterClassOf<TWK1Filter>()),
-      WQ1Options(FilterClassOf<TWQ1Filter>()),
-      XLSOptions(FilterClassOf<TXLSFilter>()),
-      BMPOptions(FilterClassOf<TBMPFilter>()),
-      JPEGOptions(FilterClassOf<TJPEGFilter>()),
-      PDFOptions(FilterClassOf<TPDFFilter>()) {}
+    : HTMLOptions(FilterClassOf<THTMLFilter>()), CSS2Options(FilterClassOf<TCSS2Filter>()),
+      RTFOptions(FilterClassOf<TRTFFilter>()), WK1Options(FilterClassOf<TWK1Filter>()),
+      WQ1Options(FilterClassOf<TWQ1Filter>()), XLSOptions(FilterClassOf<TXLSFilter>()),
+      BMPOptions(FilterClassOf<TBMPFilter>()), JPEGOptions(FilterClassOf<TJPEGFilter>()),
+      PDFOptions(FilterClassOf<TPDFFilter>()), XLSXOptions(FilterClassOf<TXLSXFilter>()) {}
 
 TExportOptions& ExportOptions() {
     if (!Instance())

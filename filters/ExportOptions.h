@@ -81,6 +81,10 @@ class TXLSFilterOptions : public TExportFilterOptions {
 public:
     using TExportFilterOptions::TExportFilterOptions;
 };
+class TXLSXFilterOptions : public TExportFilterOptions {
+public:
+    using TExportFilterOptions::TExportFilterOptions;
+};
 
 class TExportOptions {
 public:
@@ -94,6 +98,7 @@ public:
     TBMPFilterOptions BMPOptions;
     TJPEGFilterOptions JPEGOptions;
     TPDFFilterOptions PDFOptions;
+    TXLSXFilterOptions XLSXOptions;
 };
 
 // The one options holder, created with the defaults on first use.

@@ -44,6 +44,9 @@ class TDateTimeFormat {
 public:
     explicit TDateTimeFormat(std::string pattern);
     const std::string& Pattern() const { return FPattern; }
+    // Whether the pattern shows any part of the date, or of the time of day.
+    bool NeedsDate() const { return FNeedsDate; }
+    bool NeedsTime() const { return FNeedsTime; }
     std::string Format(TDateTime value) const;
 
 private:

@@ -44,6 +44,12 @@ public:
     // Finishes the file if that is not done and puts it in place of the target.
     void Commit();
     const std::string& FileName() const { return FFileName; }
+    // Where the bytes go until Commit: the temporary file, or the target itself where it
+    // is written in place. For a library that writes a file by name itself, in place of
+    // Write.
+    const std::filesystem::path& PathBeingWritten() const {
+        return FTemporary.empty() ? FTarget : FTemporary;
+    }
 
 private:
     static constexpr std::size_t BufferCapacity = 1 << 16;

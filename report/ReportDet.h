@@ -32,6 +32,7 @@ public:
     TQuery Query;
     TReport Report;
     TBand* PageHeaderBand1 = nullptr;
+    TBand* ColumnHeaderBand1 = nullptr;
     TBand* DetailBand1 = nullptr;
     TBand* SummaryBand1 = nullptr;
     TReportLabel* lblTitle = nullptr;

@@ -1,6 +1,7 @@
 #pragma once
 // What a band prints: texts placed in a box relative to the band's top-left corner.
 #include "ReportDataSet.h"
+#include "ReportExportFilter.h"
 #include "platform/Fonts.h"
 
 #include <string>
@@ -35,6 +36,9 @@ public:
     TColor Color = clWhite; // background; white means none
 
     virtual std::string PrintText(const TPrintContext& context) const = 0;
+    // Adds what the item knows of its text beyond the text: its role when that is not
+    // its band's, the value a date or time was formatted from.
+    virtual void DescribeText(const TPrintContext&, TReportTextInfo&) const {}
     // Runs at the start of every pass over the data, before any band prints: what an item
     // worked out from the data set in an earlier pass may not hold any more.
     virtual void BeginPass() {}

@@ -43,7 +43,7 @@ public:
     TFontSpec Font;
     TPreviewZoom PreviewZoom = TPreviewZoom::FitPage;
     int Zoom = 100; // percent, when PreviewZoom is Percent
-    // Whether the first page has the page header too.
+    // Whether the first page has the page header and the column headings too.
     bool FirstPageHeader = true;
     // Whether a data set without rows still gives a page (header and summary); when not,
     // an empty data set produces no page at all.

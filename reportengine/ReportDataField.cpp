@@ -28,3 +28,16 @@ int TReportDataField::FieldIndex(const TReportDataSet& data) const {
     }
     return FFoundIndex;
 }
+
+void TReportDataField::DescribeText(const TPrintContext& context, TReportTextInfo& info) const {
+    if (!FDisplayFormat || !context.DataSet)
+        return;
+    const bool date = FDisplayFormat->NeedsDate();
+    const bool time = FDisplayFormat->NeedsTime();
+    if (!date && !time)
+        return;
+    info.ValueKind = !time   ? TReportValueKind::Date
+                     : !date ? TReportValueKind::Time
+                             : TReportValueKind::DateTime;
+    info.Value = context.DataSet->DateTimeAt(FieldIndex(*context.DataSet));
+}

@@ -15,6 +15,8 @@ public:
     const std::string& DisplayFormat() const;
     void SetDisplayFormat(std::string format);
     std::string PrintText(const TPrintContext& context) const override;
+    // A field with a display format shows a date, a time or both, from its whole value.
+    void DescribeText(const TPrintContext& context, TReportTextInfo& info) const override;
     void BeginPass() override { FFoundIn = nullptr; }
 
 private:

@@ -19,9 +19,11 @@ public:
         FFilter.OpenPage();
         for (const TReportGraphic& graphic : page.Graphics)
             FFilter.PlaceBandGraphic(graphic, graphic.Top, graphic.Left, graphic.Width);
-        for (const TReportText& text : page.Texts)
+        for (const TReportText& text : page.Texts) {
+            FFilter.DescribeText(text.Info);
             FFilter.PlaceText(text.X, text.Y, *text.Font, text.Background,
                               static_cast<int>(text.Alignment), text.Text);
+        }
     }
 
     void EndDocument() override {

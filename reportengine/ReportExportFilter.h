@@ -6,8 +6,10 @@
 // Call sequence of one export: construction with the chosen file name; BeginExport with
 // the paper size in engine units (tenths of a millimetre); for every page ClosePage (for
 // the previous page; the first call finds nothing to close), OpenPage, then PlaceText
-// once per line of every printed text element, in printing order; after the last page
-// ClosePage and EndExport; destruction. An exception leaving any call ends the export.
+// once per line of every printed text element, in printing order, each after a
+// DescribeText of it; after the last page ClosePage and EndExport; destruction. An exception
+// leaving any call ends the export.
+#include "platform/DateTime.h"
 #include "platform/Fonts.h"
 
 #include <memory>
@@ -23,6 +25,29 @@ struct TReportGraphic {
     TColor Color = clBlack;
 
     bool operator==(const TReportGraphic&) const = default;
+};
+
+// Which part of the report a text belongs to, for formats that rebuild the report as one
+// table rather than as printed pages.
+enum class TReportTextRole : unsigned char {
+    Unknown,      // pages read back from a report file, which keeps no roles
+    PageHeader,   // the titles at the top of every page
+    PageInfo,     // the page number and the print date, which are about the print-out
+    ColumnHeader, // the headings over the detail lines, on every page
+    Detail,       // one line per row of the data
+    Summary       // what follows the last row: the totals
+};
+
+// What a text shows when it is a date, a time of day or both, formatted from a value.
+enum class TReportValueKind : unsigned char { None, Date, Time, DateTime };
+
+// What the engine knows of a text beyond its look and place.
+struct TReportTextInfo {
+    TReportTextRole Role = TReportTextRole::Unknown;
+    TReportValueKind ValueKind = TReportValueKind::None;
+    TDateTime Value = 0; // the whole value the text was formatted from, unless None
+
+    bool operator==(const TReportTextInfo&) const = default;
 };
 
 class TReportExportFilter {
@@ -52,6 +77,9 @@ public:
     // alive and unchanged until the page is closed. text is one line.
     virtual void PlaceText(double x, double y, const TFontSpec& font, TColor backgroundColor,
                            int alignment, const std::string& text) = 0;
+    // Called just before the PlaceText of the text it describes. Formats that only place
+    // texts on pages need none of it.
+    virtual void DescribeText(const TReportTextInfo&) {}
 
     const std::string& FileName() const { return FFileName; }
     bool Active() const { return FActive; }

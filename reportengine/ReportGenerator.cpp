@@ -11,6 +11,20 @@
 
 namespace {
 
+TReportTextRole RoleOf(TBandKind kind) {
+    switch (kind) {
+    case TBandKind::PageHeader:
+        return TReportTextRole::PageHeader;
+    case TBandKind::ColumnHeader:
+        return TReportTextRole::ColumnHeader;
+    case TBandKind::Detail:
+        return TReportTextRole::Detail;
+    case TBandKind::Summary:
+        return TReportTextRole::Summary;
+    }
+    return TReportTextRole::Unknown;
+}
+
 // Band heights come from pixel conversions; a band that fits exactly must not be pushed
 // to the next page by rounding.
 constexpr double FitTolerance = 1e-6;
@@ -28,7 +42,7 @@ private:
     void PrintBand(const TBand* band);
     static bool WantsPrinting(const TBand& band);
     void PlaceBand(const TBand& band);
-    void PlaceItem(const TBandItem& item, double bandLeft, double bandTop);
+    void PlaceItem(const TBandItem& item, double bandLeft, double bandTop, TReportTextRole role);
     double LineHeight(const TFontSpec* font);
     double PageBottom() const { return FReport.Page.PaperHeight() - FReport.Page.BottomMargin; }
 
@@ -85,10 +99,15 @@ void TPass::StartPage() {
     FPage.Number = ++FPageNumber;
     FY = FReport.Page.TopMargin;
     FPageHasBody = false;
-    const TBand* header = FReport.Band(TBandKind::PageHeader);
-    if (header && (FPageNumber > 1 || FReport.FirstPageHeader) && WantsPrinting(*header)) {
-        PlaceBand(*header);
-        FY += header->Height;
+    if (FPageNumber == 1 && !FReport.FirstPageHeader)
+        return;
+    // The column headings are part of the page's heading, below its titles.
+    for (const TBandKind kind : {TBandKind::PageHeader, TBandKind::ColumnHeader}) {
+        const TBand* band = FReport.Band(kind);
+        if (band && WantsPrinting(*band)) {
+            PlaceBand(*band);
+            FY += band->Height;
+        }
     }
 }
 
@@ -124,8 +143,9 @@ void TPass::PlaceBand(const TBand& band) {
     const double width = FReport.BandWidth();
     if (band.Color != clWhite)
         FPage.Graphics.push_back({left, top, width, band.Height, band.Color});
+    const TReportTextRole role = RoleOf(band.Kind());
     for (const auto& item : band.Items())
-        PlaceItem(*item, left, top);
+        PlaceItem(*item, left, top, role);
     const TBandFrame& frame = band.Frame;
     const double rule = frame.Width;
     if (frame.DrawTop)
@@ -138,9 +158,13 @@ void TPass::PlaceBand(const TBand& band) {
         FPage.Graphics.push_back({left + width - rule, top, rule, band.Height, frame.Color});
 }
 
-void TPass::PlaceItem(const TBandItem& item, double bandLeft, double bandTop) {
+void TPass::PlaceItem(const TBandItem& item, double bandLeft, double bandTop,
+                      TReportTextRole role) {
     const TPrintContext context{FPageNumber, FReport.DataSet};
     std::string text = item.PrintText(context);
+    TReportTextInfo info;
+    info.Role = role;
+    item.DescribeText(context, info);
     const TFontSpec* font = FFonts.Intern(item.Font);
     // Each line is made in place on the page; its text is filled in by the caller.
     auto addLine = [&](int index) -> std::string& {
@@ -153,6 +177,7 @@ void TPass::PlaceItem(const TBandItem& item, double bandLeft, double bandTop) {
         line.Background = item.Color;
         line.Alignment = item.Alignment;
         line.BoxWidth = item.AutoSize ? 0 : item.Width;
+        line.Info = info;
         return line.Text;
     };
     // CR LF, LF and CR each end a line.

@@ -20,6 +20,8 @@ struct TReportText {
     // an item that grows with its text.
     double BoxWidth = 0;
     std::string Text;
+    // Not compared, and not kept by a report file: a page reads the same without it.
+    TReportTextInfo Info;
 
     bool operator==(const TReportText& other) const;
 };

@@ -15,4 +15,7 @@ public:
     TSysDataKind Kind;
     std::string Text;
     std::string PrintText(const TPrintContext& context) const override;
+    void DescribeText(const TPrintContext&, TReportTextInfo& info) const override {
+        info.Role = TReportTextRole::PageInfo;
+    }
 };

@@ -18,11 +18,11 @@ TEST(VitalstepStartup, TheExportFiltersAreListedFromStartToEnd) {
         TApplicationShell shell(VitalstepStartupPlan());
         ASSERT_TRUE(shell.InitializeUnits("/opt/tarvello/vitalstep-startup-test"));
         EXPECT_EQ(SaveDialogFilters(),
-                  (std::vector<std::string>{"Vitalstep Report (*.VSR)", "Lotus 123 File (*.WK1)",
-                                            "Quattro File (*.WQ1)", "Excel File (*.XLS)",
-                                            "Bitmap File (*.BMP)", "JPEG File (*.JPG)",
-                                            "RTF File (*.RTF)", "HTML File (*.HTM)",
-                                            "CSS2 File (*.HTM)", "Adobe PDF File (*.PDF)"}));
+                  (std::vector<std::string>{
+                      "Vitalstep Report (*.VSR)", "Lotus 123 File (*.WK1)", "Quattro File (*.WQ1)",
+                      "Excel File (*.XLS)", "Bitmap File (*.BMP)", "JPEG File (*.JPG)",
+                      "RTF File (*.RTF)", "HTML File (*.HTM)", "CSS2 File (*.HTM)",
+                      "Adobe PDF File (*.PDF)", "Excel Workbook (*.XLSX)"}));
         shell.FinalizeUnits();
         EXPECT_EQ(SaveDialogFilters(), nativeOnly);
     }

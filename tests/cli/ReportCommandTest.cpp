@@ -39,7 +39,7 @@ TEST(VitalstepReport, RefusesWrongArgumentsAndSaysWhy) {
          "\"Yesterday\", \"Last Week\", \"Last Month\""},
         {{"--range", "today", "--format", "doc", "-o", out},
          "unknown format \"doc\"; one of txt, native, wk1, wq1, xls, bmp, jpg, rtf, htm, css2, "
-         "pdf"},
+         "pdf, xlsx"},
         {{"--range", "today", "--format", "PDF", "-o", out}, "unknown format \"PDF\""},
         {{"--range", "today", "-o", out}, "--format is missing"},
         {{"--range", "Today", "--print", "--format", "pdf"},
@@ -206,7 +206,7 @@ TEST_F(VitalstepReportRun, TheProgramWritesTheUsageExportAndTheReportPages) {
         return TCommandRun{program.exitCode(), program.readAllStandardOutput().toStdString(),
                            program.readAllStandardError().toStdString()};
     };
-    for (const char* format : {"txt", "native", "pdf"}) {
+    for (const char* format : {"txt", "native", "pdf", "xlsx"}) {
         const TCommandRun ran = run("2026-02-01", "2026-02-28", format);
         EXPECT_EQ(ran.Status, rcsDone) << format << ": " << ran.Err;
         const fs::path file = Output(std::string("february.") + format);
@@ -227,13 +227,15 @@ TEST_F(VitalstepReportRun, TheProgramWritesTheUsageExportAndTheReportPages) {
 }
 
 TEST_F(VitalstepReportRun, ARangeWithoutVisitsWritesNothing) {
-    const fs::path file = Output("march.pdf");
-    const TCommandRun run =
-        Report({"--range", "This Month", "--format", "pdf", "-o", file.string()});
-    EXPECT_EQ(run.Status, rcsNoData);
-    EXPECT_EQ(run.Err,
-              "vitalstep-report: There is no data for the selected dates. No file was written.\n");
-    EXPECT_FALSE(fs::exists(file));
+    for (const std::string format : {"pdf", "xlsx"}) {
+        const fs::path file = Output("march." + format);
+        const TCommandRun run =
+            Report({"--range", "This Month", "--format", format, "-o", file.string()});
+        EXPECT_EQ(run.Status, rcsNoData);
+        EXPECT_EQ(run.Err, "vitalstep-report: There is no data for the selected dates. No file "
+                           "was written.\n");
+        EXPECT_TRUE(fs::is_empty(file.parent_path())) << format;
+    }
 }
 
 TEST(VitalstepReportClub, NeverAsksForAWorkstationName) {

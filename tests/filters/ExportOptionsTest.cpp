@@ -43,7 +43,8 @@ TEST(ExportOptions, EnablingRegistersTheClassOnce) {
     EXPECT_EQ(ReportFilterRegistry().Entries().size(), before);
 }
 
-TEST(ExportOptions, TheNineFiltersAreListedInTheirFixedOrderAndRemovedAtTheEnd) {
+// The nine keep their places; the workbook follows them.
+TEST(ExportOptions, TheFiltersAreListedInTheirFixedOrderAndRemovedAtTheEnd) {
     RegisterExportFilters();
     RegisterExportFilters(); // a second registration leaves one entry per class
     std::vector<std::string> listed;
@@ -52,7 +53,8 @@ TEST(ExportOptions, TheNineFiltersAreListedInTheirFixedOrderAndRemovedAtTheEnd) 
     const std::vector<std::string> expected = {
         "Lotus 123 File (*.WK1)", "Quattro File (*.WQ1)", "Excel File (*.XLS)",
         "Bitmap File (*.BMP)",    "JPEG File (*.JPG)",    "RTF File (*.RTF)",
-        "HTML File (*.HTM)",      "CSS2 File (*.HTM)",    "Adobe PDF File (*.PDF)"};
+        "HTML File (*.HTM)",      "CSS2 File (*.HTM)",    "Adobe PDF File (*.PDF)",
+        "Excel Workbook (*.XLSX)"};
     EXPECT_EQ(listed, expected);
     UnregisterExportFilters();
     EXPECT_TRUE(ReportFilterRegistry().Entries().empty());

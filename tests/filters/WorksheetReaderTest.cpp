@@ -1,7 +1,9 @@
 // Opens worksheet files made by the filters in real spreadsheet readers from the
 // distribution's packages (python3-xlrd, gnumeric's ssconvert, libwps-tools' wks2csv,
-// LibreOffice), converts them to CSV and checks that every line of the report is in its
-// cells. A reader that is not installed skips its tests.
+// LibreOffice; python3-openpyxl for the workbook), converts them to CSV and checks that
+// every line of the report is in its cells. A reader that is not installed skips its
+// tests.
+#include "WorkbookSample.h"
 #include "filters/WK1Filter.h"
 #include "filters/WQ1Filter.h"
 #include "filters/XLSFilter.h"
@@ -9,6 +11,9 @@
 #include "tests/support/SampleReport.h"
 #include "tests/support/TempDir.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -374,5 +379,139 @@ TEST_P(WorksheetRowRangeReaderTest, LastRowThatFitsIsRead) {
 
 INSTANTIATE_TEST_SUITE_P(Readers, WorksheetRowRangeReaderTest, ::testing::ValuesIn(Readers()),
                          [](const auto& info) { return info.param.Name; });
+
+// The workbook: more visits than the Excel File's worksheet holds rows.
+constexpr int WorkbookVisits = 16500;
+
+const TWorkbookSample& ExportedWorkbook(const std::string& file) {
+    static TWorkbookSample sample(WorkbookVisits);
+    sample.Export(file);
+    return sample;
+}
+
+const std::vector<TReader>& WorkbookReaders() {
+    static const std::vector<TReader> readers = {
+        // Gnumeric's plain CSV writes dates its own way; this shows them as formatted.
+        {"XLSX_ssconvert", "xlsx", "ssconvert",
+         Plain({"--export-type=Gnumeric_stf:stf_assistant", "-O", "format=preserve separator=,"},
+               true),
+         true, 0, AsWritten},
+        {"XLSX_LibreOffice", "xlsx", "soffice", ViaLibreOffice(""), true, 0, AsWritten},
+    };
+    return readers;
+}
+
+class WorkbookReaderTest : public ReaderTestBase {};
+
+// Spreadsheet programs read the table to its total: the titles once, one heading row, a
+// row per visit with its date and time shown in their formats, the total.
+TEST_P(WorkbookReaderTest, ReadsTheTableToItsTotal) {
+    const TReader& reader = GetParam();
+    const auto program = FindReader(reader);
+    if (!program)
+        GTEST_SKIP() << reader.Program << " is not installed";
+    const std::string file = (Dir / "visits.xlsx").string();
+    const TWorkbookSample& sample = ExportedWorkbook(file);
+    const auto run = Convert(*program, file);
+    if (!run)
+        return;
+    const TRows rows = Rows(*run);
+    const size_t visits = sample.Visits().size();
+    ASSERT_EQ(rows.size(), 3 + 1 + visits + 1) << run->Errors;
+    EXPECT_EQ(rows[0], std::vector<std::string>{"Sample Fitness Club"});
+    EXPECT_EQ(rows[1], std::vector<std::string>{"Vitalstep Member Attendance Report"});
+    EXPECT_EQ(rows[2], std::vector<std::string>{"For 11/01/26 through 11/30/26"});
+    EXPECT_EQ(rows[3], (std::vector<std::string>{"Mbr #", "Norvanta ID ", "Name", "", "Visit Date",
+                                                 "Visit Time"}));
+    for (size_t i = 0; i < visits; ++i) {
+        const TWorkbookVisit& visit = sample.Visits()[i];
+        std::vector<std::string> expected(visit.Texts.begin(), visit.Texts.end());
+        expected.push_back(ShownDate(visit.When));
+        expected.push_back(ShownTime(visit.When));
+        ASSERT_EQ(rows[4 + i], expected) << "visit " << i;
+    }
+    EXPECT_EQ(rows.back(), (std::vector<std::string>{"", "", "", "Total Visits  16500"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Readers, WorkbookReaderTest, ::testing::ValuesIn(WorkbookReaders()),
+                         [](const auto& info) { return info.param.Name; });
+
+// openpyxl reads every cell with its type, format and font, and the sheet's frozen
+// heading row, autofilter and column widths.
+const char* OpenpyxlScript = R"(
+import datetime, json, sys, openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+sheet = book.worksheets[0]
+def cell(c):
+    v = c.value
+    kind = type(v).__name__
+    if isinstance(v, (datetime.datetime, datetime.time)):
+        v = v.isoformat()
+    return [kind, v, c.number_format, bool(c.font.b), c.font.sz]
+json.dump({"sheets": len(book.worksheets), "frozen": sheet.freeze_panes,
+           "filter": sheet.auto_filter.ref,
+           "widths": [sheet.column_dimensions[c].width for c in "ABCDEF"],
+           "rows": [[cell(c) for c in row] for row in sheet.iter_rows()]}, sys.stdout)
+)";
+
+std::string Iso(TDateTime when, bool date) {
+    const std::string shown = date ? ShownDate(when) : ShownTime(when);
+    return date ? shown.substr(6, 4) + "-" + shown.substr(0, 2) + "-" + shown.substr(3, 2) +
+                      "T00:00:00"
+                : shown;
+}
+
+TEST(WorkbookOpenpyxlTest, EveryVisitRowHasTextCellsAndDateAndTimeCells) {
+    const QString python = QStandardPaths::findExecutable("python3", {"/usr/bin"});
+    QProcess probe;
+    probe.start(python, {"-c", "import openpyxl"});
+    if (python.isEmpty() || !probe.waitForFinished(60000) || probe.exitCode() != 0)
+        GTEST_SKIP() << "python3-openpyxl is not installed";
+    TTempDir dir;
+    const std::string file = (dir / "visits.xlsx").string();
+    const TWorkbookSample& sample = ExportedWorkbook(file);
+    QProcess process;
+    process.start(python, {"-c", OpenpyxlScript, QString::fromStdString(file)});
+    ASSERT_TRUE(process.waitForFinished(ReaderTimeoutMs));
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    const QJsonObject book = QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+    EXPECT_EQ(book["sheets"].toInt(), 1);
+    EXPECT_EQ(book["frozen"].toString(), "A5"); // below the heading row
+    const size_t visits = sample.Visits().size();
+    EXPECT_EQ(book["filter"].toString().toStdString(), "A4:F" + std::to_string(4 + visits));
+    // Every column is wider than the digit of the default 8.43, as its texts need.
+    for (const QJsonValue width : book["widths"].toArray())
+        EXPECT_GT(width.toDouble(), 8.43);
+
+    const QJsonArray rows = book["rows"].toArray();
+    ASSERT_EQ(static_cast<size_t>(rows.size()), 3 + 1 + visits + 1);
+    const auto cell = [&](size_t row, int column) { return rows[row].toArray()[column].toArray(); };
+    // The titles in their 14-point bold, the headings in 9-point bold.
+    EXPECT_EQ(cell(0, 0)[1].toString(), "Sample Fitness Club");
+    EXPECT_TRUE(cell(0, 0)[3].toBool());
+    EXPECT_EQ(cell(0, 0)[4].toDouble(), 14);
+    EXPECT_EQ(cell(3, 4)[1].toString(), "Visit Date");
+    EXPECT_TRUE(cell(3, 4)[3].toBool());
+    EXPECT_EQ(cell(3, 4)[4].toDouble(), 9);
+    for (size_t i = 0; i < visits; ++i) {
+        const TWorkbookVisit& visit = sample.Visits()[i];
+        SCOPED_TRACE("visit " + std::to_string(i) + " " + visit.Texts[0]);
+        const size_t row = 4 + i;
+        for (int column = 0; column < 4; ++column) {
+            ASSERT_EQ(cell(row, column)[0].toString(),
+                      visit.Texts[column].empty() ? "NoneType" : "str");
+            ASSERT_EQ(cell(row, column)[1].toString().toStdString(), visit.Texts[column]);
+        }
+        ASSERT_EQ(cell(row, 4)[0].toString(), "datetime");
+        ASSERT_EQ(cell(row, 4)[1].toString().toStdString(), Iso(visit.When, true));
+        ASSERT_EQ(cell(row, 4)[2].toString(), "mm/dd/yyyy");
+        ASSERT_EQ(cell(row, 5)[0].toString(), "time");
+        ASSERT_EQ(cell(row, 5)[1].toString().toStdString(), Iso(visit.When, false));
+        ASSERT_EQ(cell(row, 5)[2].toString(), "hh:mm:ss");
+        ASSERT_FALSE(cell(row, 0)[3].toBool());
+        ASSERT_EQ(cell(row, 0)[4].toDouble(), 8);
+    }
+    EXPECT_EQ(cell(rows.size() - 1, 3)[1].toString(), "Total Visits  16500");
+}
 
 } // namespace

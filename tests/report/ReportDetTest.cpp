@@ -405,10 +405,15 @@ TEST(ReportDet, LayoutOfTheFirstPage) {
         EXPECT_EQ(t.Font->Bold, e.Bold);
         EXPECT_NEAR(t.BoxWidth, PixelsToUnits(e.Box), 1e-6);
     }
-    // The header's rule: 2 pixels along its bottom edge, the band's whole width.
+    // The header's rule: 2 pixels along its bottom edge, the band's whole width (its top
+    // sums band heights, so it is compared as closely as the texts' places are).
     ASSERT_EQ(page.Graphics.size(), 1u);
-    EXPECT_EQ(page.Graphics[0],
-              (TReportGraphic{127, 127 + PixelsToUnits(95), 1905, PixelsToUnits(2), clBlack}));
+    const TReportGraphic& rule = page.Graphics[0];
+    EXPECT_EQ(rule.Left, 127);
+    EXPECT_NEAR(rule.Top, 127 + PixelsToUnits(95), 1e-6);
+    EXPECT_EQ(rule.Width, 1905);
+    EXPECT_NEAR(rule.Height, PixelsToUnits(2), 1e-9);
+    EXPECT_EQ(rule.Color, clBlack);
 }
 
 // One member with one visit, read through a query that a test opens with its fields in

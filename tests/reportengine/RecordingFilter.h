@@ -18,6 +18,7 @@ public:
         TColor Background;
         int Alignment;
         std::string Text;
+        TReportTextInfo Info; // as described just before the text was placed
     };
 
     explicit TRecordingFilter(const std::string& fileName)
@@ -48,10 +49,12 @@ public:
     void PlaceBandGraphic(const TReportGraphic&, double, double, double) override {
         Call("PlaceBandGraphic");
     }
+    void DescribeText(const TReportTextInfo& info) override { FNextInfo = info; }
     void PlaceText(double x, double y, const TFontSpec& font, TColor background, int alignment,
                    const std::string& text) override {
         Call("PlaceText");
-        const TPlacedText placed{x, y, &font, font, background, alignment, text};
+        const TPlacedText placed{x, y, &font, font, background, alignment, text, FNextInfo};
+        FNextInfo = {};
         PageTexts.push_back(placed);
         Texts.push_back(placed);
     }
@@ -86,4 +89,6 @@ private:
         if (static_cast<int>(Calls.size()) == ThrowAtCall)
             throw std::runtime_error("File Error: " + FileName());
     }
+
+    TReportTextInfo FNextInfo;
 };

@@ -2,10 +2,12 @@
 #include "MemoryDataSet.h"
 #include "RecordingFilter.h"
 #include "SampleReport.h"
+#include "reportengine/NativeReportFile.h"
 #include "reportengine/ReportDocument.h"
 #include "reportengine/ReportGenerator.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -117,6 +119,51 @@ TEST(ReportExport, ReportNotPrintedWhenEmptyGivesNoPage) {
     ExportReport(sample.Report, filter);
     EXPECT_EQ(filter.Calls,
               (std::vector<std::string>{"BeginExport 2159 2794 Arial", "ClosePage", "EndExport"}));
+}
+
+// Formats that rebuild the report as a table learn each text's part of the report and,
+// for a date or a time, the value behind it; a report file's pages know neither.
+TEST_F(TExportFixture, EveryTextIsDescribedWithItsPartOfTheReport) {
+    TRecordingFilter filter("");
+    ExportReport(Sample.Report, filter);
+    using R = TReportTextRole;
+    const auto describedAs = [&](const std::string& text) {
+        const auto found = std::find_if(filter.Texts.begin(), filter.Texts.end(),
+                                        [&](const auto& placed) { return placed.Text == text; });
+        return found == filter.Texts.end() ? TReportTextInfo{} : found->Info;
+    };
+    EXPECT_EQ(describedAs("Sample Fitness Club").Role, R::PageHeader);
+    EXPECT_EQ(describedAs("Page 2").Role, R::PageInfo);
+    EXPECT_EQ(describedAs("Visit Date").Role, R::ColumnHeader);
+    EXPECT_EQ(describedAs("Total Visits  48").Role, R::Summary);
+
+    // The first visit line: its texts as they are, its date and time with their value.
+    Data.First();
+    const TDateTime visit = Data.FieldAsDateTime("Timestamp");
+    std::vector<TReportTextInfo> line;
+    for (const auto& placed : filter.Texts)
+        if (placed.Info.Role == R::Detail && line.size() < 6)
+            line.push_back(placed.Info);
+    ASSERT_EQ(line.size(), 6u);
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(line[i], (TReportTextInfo{R::Detail, TReportValueKind::None, 0})) << i;
+    EXPECT_EQ(line[4], (TReportTextInfo{R::Detail, TReportValueKind::Date, visit}));
+    EXPECT_EQ(line[5], (TReportTextInfo{R::Detail, TReportValueKind::Time, visit}));
+    EXPECT_EQ(std::count_if(filter.Texts.begin(), filter.Texts.end(),
+                            [](const auto& placed) { return placed.Info.Role == R::Detail; }),
+              48 * 6);
+
+    TReportDocument stored;
+    TReportGenerator(Sample.Report).Produce(stored);
+    const std::string file = testing::TempDir() + "described.vsr";
+    SaveNativeReport(stored, file);
+    TRecordingFilter reread("");
+    TNativeReportReader reader(file);
+    ExportReport(reader, reread);
+    EXPECT_EQ(reread.Texts.size(), filter.Texts.size());
+    for (const auto& placed : reread.Texts)
+        ASSERT_EQ(placed.Info, TReportTextInfo{}) << placed.Text;
+    std::remove(file.c_str());
 }
 
 } // namespace

@@ -9,7 +9,7 @@ TReportPage PageOf(std::vector<std::string> texts) {
     TReportPage page;
     for (std::string& text : texts)
         page.Texts.push_back(
-            TReportText{0, 0, &font, clWhite, TTextAlignment::Left, 0, std::move(text)});
+            TReportText{0, 0, &font, clWhite, TTextAlignment::Left, 0, std::move(text), {}});
     return page;
 }
 

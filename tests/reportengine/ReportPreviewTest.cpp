@@ -201,7 +201,7 @@ TEST(ReportPagePainter, AlignsCutsAndFillsAsTheDisplayListSays) {
     const std::string text = "WWWWWWWWWWWW";
     TReportPage page;
     auto place = [&](double x, TTextAlignment alignment, double box) {
-        page.Texts = {TReportText{x, 10, &font, clWhite, alignment, box, text}};
+        page.Texts = {TReportText{x, 10, &font, clWhite, alignment, box, text, {}}};
         return InkColumns(page, 10);
     };
     const auto [left, leftEnd] = place(100, TTextAlignment::Left, 0);
@@ -219,7 +219,7 @@ TEST(ReportPagePainter, AlignsCutsAndFillsAsTheDisplayListSays) {
     EXPECT_LE(cutEnd, 180);
 
     // Graphics and non-white backgrounds are filled.
-    page.Texts = {TReportText{100, 10, &font, 0x000000FF, TTextAlignment::Left, 150, ""}};
+    page.Texts = {TReportText{100, 10, &font, 0x000000FF, TTextAlignment::Left, 150, "", {}}};
     page.Graphics = {TReportGraphic{20, 100, 300, 5, clBlack}};
     QImage image(600, 200, QImage::Format_RGB32);
     image.fill(Qt::white);

@@ -1,7 +1,7 @@
 #pragma once
 // A visit list laid out like the club's attendance report (Letter, half-inch margins,
-// 97-pixel page header with three centred title lines, page number and print date,
-// 18-pixel detail lines, a summary with the running total), over any data set with the
+// 79-pixel page header with three centred title lines, page number and print date,
+// 18-pixel column headings, 18-pixel detail lines, a summary with the running total), over any data set with the
 // fields MemberNo, blue, FirstName, LastName and Timestamp. Tests, the benchmark and the
 // preview demo share it.
 #include "reportengine/Report.h"
