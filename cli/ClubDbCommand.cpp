@@ -77,6 +77,11 @@ private:
     std::vector<std::pair<std::string, std::string>> FOptions;
 };
 
+std::string ServerText(const TServerAddress& server) {
+    return "server \"" + server.Host + ":" + server.Port + "\", database \"" + server.Database +
+           "\", user \"" + server.User + "\"";
+}
+
 int RunDemo(TArguments arguments, std::ostream& out) {
     TDemoOptions options;
     options.Members =
@@ -85,11 +90,17 @@ int RunDemo(TArguments arguments, std::ostream& out) {
         static_cast<int>(std::min(arguments.TakeNumber("--visits", options.Visits), 1LL << 30));
     options.Seed = static_cast<std::uint64_t>(
         arguments.TakeNumber("--seed", static_cast<long long>(options.Seed)));
+    options.Server = arguments.Take("--server");
     arguments.CheckAllUsed(1);
     const TDemoSummary summary = CreateDemoClub(arguments.Positional()[0], options);
-    out << "Demo club created.\n"
-        << "  data:          " << summary.DataDir.string() << " (ckusage.db, lead.db, user.db)\n"
-        << "  settings:      " << (summary.ConfigDir / "DAD.INI").string() << "\n"
+    out << "Demo club created.\n";
+    if (summary.Server)
+        out << "  tables:        ckusage, lead, user on " << ServerText(*summary.Server) << "\n"
+            << "  data:          " << summary.DataDir.string() << " (the club's shared folder)\n";
+    else
+        out << "  data:          " << summary.DataDir.string()
+            << " (ckusage.db, lead.db, user.db)\n";
+    out << "  settings:      " << (summary.ConfigDir / "DAD.INI").string() << "\n"
         << "  members:       " << summary.Members << ", " << summary.Enrolled << " enrolled, "
         << summary.NeverVisiting << " never visiting\n"
         << "  check-ins:     " << summary.CheckIns << ", " << summary.AtMidnight << " at 00:00:00, "
@@ -125,7 +136,7 @@ int RunImport(TArguments arguments, std::ostream& out) {
 
 std::string ClubDbHelp() {
     return "Usage:\n"
-           "  clubdb demo DIR [--members N] [--visits N] [--seed S]\n"
+           "  clubdb demo DIR [--server CONNINFO] [--members N] [--visits N] [--seed S]\n"
            "      Creates a demo club in DIR: the tables in DIR/Data (ckusage.db, lead.db,\n"
            "      user.db), DIR/Config/DAD.INI, the alias " +
            std::string(ClubTables::AliasName) +
@@ -133,6 +144,10 @@ std::string ClubDbHelp() {
            "      engine settings. N members (default 300), about a third enrolled; N check-ins\n"
            "      (default 20000) over the last 18 months. The same seed (default 1) gives the\n"
            "      same club on the same day. DIR must not hold a club already.\n"
+           "      With --server the tables go to that PostgreSQL database instead (a libpq\n"
+           "      connection string such as \"host=db.club.lan dbname=club user=desk\"), in\n"
+           "      one transaction, and the alias is registered as a server one; the database\n"
+           "      must hold no club tables. Passwords come from ~/.pgpass or PGPASSFILE.\n"
            "  clubdb import members FILE [--data DIR]\n"
            "  clubdb import checkins FILE [--data DIR]\n"
            "      Imports a CSV file into the club's tables (the data directory of the alias\n"

@@ -267,7 +267,7 @@ TEST(UsageExportDemoClub, LinesEqualThoseOfANativeQueryOfTheSameTables) {
     const TDateTime today = Date(2026, 5, 20);
     Clock::SetFixed(today + 0.4);
     const fs::path dir = fixture.DataDir().parent_path() / "club";
-    CreateDemoClub(dir, TDemoOptions{300, 20000, 3});
+    CreateDemoClub(dir, TDemoOptions{300, 20000, 3, {}});
     Clock::SetFixed(std::nullopt);
     const fs::path file = dir / "Export.txt";
     const struct {
