@@ -99,9 +99,13 @@ TEST(VitalstepReport, HelpDocumentsTheCommand) {
         EXPECT_NE(run.Out.find(word), std::string::npos) << word;
 }
 
-class VitalstepReportRun : public ::testing::Test {
+// Every run on both backends: the table files and a server club.
+class VitalstepReportRun : public testing::TestWithParam<TClubBackend> {
 protected:
     void SetUp() override {
+        SKIP_UNLESS_BACKEND_RUNS(GetParam());
+        FClub = std::make_unique<TReportClub>(GetParam());
+        TReportClub& Club = *FClub;
         Club.AddMember(1, "1001", "Ann", "O'Neil", "NV-001", true);
         Club.AddVisits(1, {MakeDate(2026, 2, 5) + MakeTime(7, 5, 9),
                            MakeDate(2026, 2, 12) + MakeTime(18, 0),
@@ -117,12 +121,16 @@ protected:
     fs::path Output(const std::string& name) const { return Dir / name; }
 
     TFixedClock Clock{MakeDate(2026, 3, 19) + MakeTime(15, 0)};
-    TReportClub Club;
+    std::unique_ptr<TReportClub> FClub;
     TTempDir Dir;
     TScopedScriptedUI UI; // any box or prompt would be seen here
 };
 
-TEST_F(VitalstepReportRun, WritesTheReportFileForANamedRange) {
+INSTANTIATE_TEST_SUITE_P(, VitalstepReportRun,
+                         testing::Values(TClubBackend::TableFiles, TClubBackend::Server),
+                         [](const auto& info) { return BackendName(info.param); });
+
+TEST_P(VitalstepReportRun, WritesTheReportFileForANamedRange) {
     const fs::path file = Output("february.vsr");
     // "Last Month" runs to the last day's midnight, so the 28th at 9:00 is not in it.
     const TCommandRun run =
@@ -141,7 +149,7 @@ TEST_F(VitalstepReportRun, WritesTheReportFileForANamedRange) {
     EXPECT_TRUE(UI.Script.Boxes.empty()) << UI.Script.Boxes.front().Text;
 }
 
-TEST_F(VitalstepReportRun, WritesAPdfThatAReaderReads) {
+TEST_P(VitalstepReportRun, WritesAPdfThatAReaderReads) {
     const fs::path file = Output("february.pdf");
     const TCommandRun run =
         Report({"--from", "2/1/2026", "--to", "3/1/26", "--format", "pdf", "-o", file.string()});
@@ -160,7 +168,7 @@ TEST_F(VitalstepReportRun, WritesAPdfThatAReaderReads) {
     EXPECT_EQ(text.find("Berg"), std::string::npos);
 }
 
-TEST_F(VitalstepReportRun, WritesTheUsageExportOfTheExportButton) {
+TEST_P(VitalstepReportRun, WritesTheUsageExportOfTheExportButton) {
     const fs::path file = Output("Export.txt");
     const TCommandRun run =
         Report({"--range", "Last Month", "--format", "txt", "-o", file.string()});
@@ -185,7 +193,7 @@ TEST_F(VitalstepReportRun, WritesTheUsageExportOfTheExportButton) {
 
 // The program runs the usage export with a plain core application and the report pages
 // with the fonts of a GUI application; both as whole processes, on the same club.
-TEST_F(VitalstepReportRun, TheProgramWritesTheUsageExportAndTheReportPages) {
+TEST_P(VitalstepReportRun, TheProgramWritesTheUsageExportAndTheReportPages) {
     for (const char* format : {"txt", "native", "pdf"}) {
         const fs::path file = Output(std::string("february.") + format);
         QProcess program;
@@ -201,7 +209,7 @@ TEST_F(VitalstepReportRun, TheProgramWritesTheUsageExportAndTheReportPages) {
     EXPECT_NE(lines.find("\"02/12/2026\",\"18:00:00\"\r\n"), std::string::npos) << lines;
 }
 
-TEST_F(VitalstepReportRun, ARangeWithoutVisitsWritesNothing) {
+TEST_P(VitalstepReportRun, ARangeWithoutVisitsWritesNothing) {
     const fs::path file = Output("march.pdf");
     const TCommandRun run =
         Report({"--range", "This Month", "--format", "pdf", "-o", file.string()});

@@ -111,6 +111,13 @@ void TClubFixture::Exec(const std::string& table,
     sqlite3_close(db);
 }
 
+void TClubFixture::DropTable(const std::string& table) const {
+    if (FServer)
+        FServer->Exec({"DROP TABLE " + table});
+    else
+        std::filesystem::remove(TableFile(table));
+}
+
 namespace {
 
 // A day count that the engine reads as a date and time, as the club's own tables have.

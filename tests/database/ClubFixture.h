@@ -72,6 +72,8 @@ public:
     void Exec(const std::string& table, const std::string& statement) const {
         Exec(table, std::vector<std::string>{statement});
     }
+    // Takes a table away: its file, or the table on the server.
+    void DropTable(const std::string& table) const;
 
 private:
     TTempDir FDir;
