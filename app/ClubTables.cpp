@@ -15,11 +15,13 @@ const std::vector<TTableDefinition>& Definitions() {
     // read the same from psql as from the tool.
     static const std::vector<TTableDefinition> definitions = {
         {"ckusage",
+         {"leadid", "Timestamp"},
          {"CREATE TABLE ckusage (leadid INTEGER NOT NULL, \"Timestamp\" TIMESTAMP NOT NULL)",
           "CREATE UNIQUE INDEX ckusage_timestamp ON ckusage (\"Timestamp\", leadid)"},
          {"CREATE TABLE ckusage (leadid bigint NOT NULL, \"Timestamp\" timestamp_days NOT NULL)",
           "CREATE UNIQUE INDEX ckusage_timestamp ON ckusage (\"Timestamp\", leadid)"}},
         {"lead",
+         {"leadno", "memberno", "firstname", "lastname", "blue", "fitnessenrolled"},
          {"CREATE TABLE lead (leadno INTEGER PRIMARY KEY, memberno VARCHAR(20), "
           "firstname VARCHAR(40), lastname VARCHAR(40), blue VARCHAR(20), "
           "fitnessenrolled BOOLEAN)"},
@@ -27,6 +29,7 @@ const std::vector<TTableDefinition>& Definitions() {
           "firstname varchar(40), lastname varchar(40), blue varchar(20), "
           "fitnessenrolled boolean)"}},
         {"user",
+         {"userno", "username"},
          {"CREATE TABLE \"user\" (userno INTEGER PRIMARY KEY, username VARCHAR(30) NOT NULL)"},
          {"CREATE TABLE \"user\" (userno bigint PRIMARY KEY, username varchar(30) NOT NULL)"}},
     };

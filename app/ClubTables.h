@@ -19,6 +19,7 @@ inline constexpr const char* UserTableFile = "user.db";
 
 struct TTableDefinition {
     std::string Name;                         // the table and, with ".db", its file
+    std::vector<std::string> Columns;         // as the tables are created
     std::vector<std::string> CreateSql;       // SQLite statements creating the table in its file
     std::vector<std::string> ServerCreateSql; // PostgreSQL statements creating it on a server
 };

@@ -132,11 +132,6 @@ std::string WithTrailingSlash(std::string path) {
     return path;
 }
 
-const std::vector<std::string> MemberColumns = {"leadno",   "memberno", "firstname",
-                                                "lastname", "blue",     "fitnessenrolled"};
-const std::vector<std::string> CheckInColumns = {"leadid", "Timestamp"};
-const std::vector<std::string> UserColumns = {"userno", "username"};
-
 void WriteMembers(TRowWriter& lead, const std::vector<TDemoMember>& members) {
     for (size_t i = 0; i < members.size(); ++i) {
         const TDemoMember& member = members[i];
@@ -160,9 +155,9 @@ void WriteUsers(TRowWriter& users) {
         users.Write({++number, std::string(name)});
 }
 
-std::string InsertSql(const std::string& table, const std::vector<std::string>& columns) {
+std::string InsertSql(const std::string& table) {
     std::string names, marks;
-    for (const std::string& column : columns) {
+    for (const std::string& column : ClubTables::Definition(table).Columns) {
         names += (names.empty() ? "" : ", ") + QuoteSqlName(column);
         marks += marks.empty() ? "?" : ", ?";
     }
@@ -172,15 +167,15 @@ std::string InsertSql(const std::string& table, const std::vector<std::string>& 
 void WriteTableFiles(const fs::path& dataDir, const std::vector<TDemoMember>& members,
                      const std::vector<TCheckIn>& checkIns) {
     TTableFileWriter lead(dataDir, "lead");
-    lead.Prepare(InsertSql("lead", MemberColumns));
+    lead.Prepare(InsertSql("lead"));
     WriteMembers(lead, members);
     lead.Commit();
     TTableFileWriter ckusage(dataDir, "ckusage");
-    ckusage.Prepare(InsertSql("ckusage", CheckInColumns));
+    ckusage.Prepare(InsertSql("ckusage"));
     WriteCheckIns(ckusage, checkIns);
     ckusage.Commit();
     TTableFileWriter users(dataDir, "user");
-    users.Prepare(InsertSql("user", UserColumns));
+    users.Prepare(InsertSql("user"));
     WriteUsers(users);
     users.Commit();
 }
@@ -189,9 +184,9 @@ TServerAddress WriteServerTables(const std::string& connInfo,
                                  const std::vector<TDemoMember>& members,
                                  const std::vector<TCheckIn>& checkIns) {
     TServerClubWriter server(connInfo);
-    WriteMembers(server.CopyInto("lead", MemberColumns), members);
-    WriteCheckIns(server.CopyInto("ckusage", CheckInColumns), checkIns);
-    WriteUsers(server.CopyInto("user", UserColumns));
+    WriteMembers(server.CopyInto("lead"), members);
+    WriteCheckIns(server.CopyInto("ckusage"), checkIns);
+    WriteUsers(server.CopyInto("user"));
     server.Commit();
     return server.Connection().Address();
 }

@@ -87,13 +87,13 @@ TServerClubWriter::TServerClubWriter(const std::string& connInfo) : FConnection(
 
 TServerClubWriter::~TServerClubWriter() = default;
 
-TRowWriter& TServerClubWriter::CopyInto(const std::string& table,
-                                        const std::vector<std::string>& columns) {
+TRowWriter& TServerClubWriter::CopyInto(const std::string& table) {
     FinishCopy();
-    for (const std::string& sql : ClubTables::Definition(table).ServerCreateSql)
+    const ClubTables::TTableDefinition& definition = ClubTables::Definition(table);
+    for (const std::string& sql : definition.ServerCreateSql)
         FConnection.Exec(sql);
     std::string list;
-    for (const std::string& column : columns)
+    for (const std::string& column : definition.Columns)
         list += (list.empty() ? "" : ", ") + QuoteSqlName(column);
     FConnection.Exec("COPY " + QuoteSqlName(table) + " (" + list + ") FROM STDIN");
     FCopy = std::make_unique<TServerCopy>(FConnection);

@@ -22,9 +22,9 @@ public:
     const TServerConnection& Connection() const { return FConnection; }
 
     // Creates the club table (its columns, key and index as the table files have them)
-    // and returns the writer that copies rows into it, their values in the order of
-    // columns. The rows are stored when the next table starts or at Commit.
-    TRowWriter& CopyInto(const std::string& table, const std::vector<std::string>& columns);
+    // and returns the writer that copies rows into it, their values in the order of the
+    // table's columns. The rows are stored when the next table starts or at Commit.
+    TRowWriter& CopyInto(const std::string& table);
 
     void Commit();
 
