@@ -415,6 +415,8 @@ class Bench:
         for job in self.jobs:
             if len(job.hashes) != 1:
                 self.notes.append(f"{job.name}: the output changed from run to run!")
+        if self.args.server_only:  # a reference of every export is made by a whole run
+            return "outputs not compared (--server-only)"
         reference = None
         if reference_file.exists() and not self.args.new_reference:
             reference = json.loads(reference_file.read_text())
