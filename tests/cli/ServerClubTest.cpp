@@ -9,6 +9,7 @@
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestDates.h"
 
+#include <algorithm>
 #include <chrono>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -43,7 +44,7 @@ TEST_F(ServerClubReport, FileAndServerClubsOfOneSeedGiveTheSameBytes) {
     for (const bool server : {false, true}) {
         const std::string name = server ? "server" : "files";
         const TScopedEnv config("TARVELLO_ENGINE_CFG", (Dir / (name + ".cfg")).string());
-        TDemoOptions options{300, 6000, 5, {}};
+        TDemoOptions options{300, 20000, 5, {}};
         if (server)
             options.Server = database.ConnInfo();
         CreateDemoClub(Dir / name, options);
@@ -51,13 +52,15 @@ TEST_F(ServerClubReport, FileAndServerClubsOfOneSeedGiveTheSameBytes) {
         RegisterThisWorkstation("Desk", ignored);
         for (const char* format : {"txt", "pdf"}) {
             const fs::path file = Dir / (name + "." + format);
-            const TCommandRun run = Report({"--from", "6/1/2025", "--to", "3/1/2026", "--format",
+            const TCommandRun run = Report({"--from", "1/1/2024", "--to", "3/19/2026", "--format",
                                             format, "-o", file.string()});
             ASSERT_EQ(run.Status, rcsDone) << name << " " << format << ": " << run.Err;
             outputs[server][format] = ReadFileBytes(file);
         }
     }
-    EXPECT_GT(outputs[0]["txt"].size(), 50000u); // a thousand visits and more, many members
+    // Every visit of 18 months: more rows than the server sends in one batch.
+    const std::string& text = outputs[0]["txt"];
+    EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 5000);
     for (const char* format : {"txt", "pdf"})
         EXPECT_TRUE(outputs[0][format] == outputs[1][format]) << format << " differs";
 }
