@@ -102,3 +102,27 @@ TEST_F(ServerClub, AMissingTableIsNamedWithTheServer) {
                               FClub->Server().Address().Host);
     ExpectContains(error, FClub->Server().Address().Database);
 }
+
+TEST_F(ServerClub, AServerThatGoesAwayMidQueryIsAnErrorNamingIt) {
+    // More rows than come in one batch, so reading on needs the server again.
+    FClub->Exec("ckusage", "INSERT INTO ckusage SELECT 1, 46100 + g / 100000.0 "
+                           "FROM generate_series(1, 10000) g");
+    TQuery query;
+    query.SetDatabaseName(FClub->Alias());
+    query.SQL() = {"select c.leadid from ckusage c"};
+    query.Open();
+    query.Next();
+    FClub->Server().QueryValue("SELECT count(pg_terminate_backend(pid)) FROM pg_stat_activity "
+                               "WHERE application_name = 'vitalstep' AND datname = "
+                               "current_database() AND pid <> pg_backend_pid()");
+    try {
+        for (int rows = 0; rows < 20000 && !query.Eof(); ++rows)
+            query.Next();
+        ADD_FAILURE() << "the rows went on";
+    } catch (const EDatabaseError& error) {
+        ExpectContains(error.what(),
+                       "The club's database server \"" + FClub->Server().Address().Host);
+        ExpectContains(error.what(), "went away");
+    }
+    EXPECT_FALSE(query.Active());
+}
