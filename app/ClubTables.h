@@ -18,9 +18,16 @@ inline constexpr const char* AliasName = "diDerAvIvoz";
 inline constexpr const char* UserTableFile = "user.db";
 
 struct TTableDefinition {
-    std::string Name;                   // the table and, with ".db", its file
-    std::vector<std::string> CreateSql; // SQLite statements creating the table in its file
+    std::string Name;                         // the table and, with ".db", its file
+    std::vector<std::string> Columns;         // as the tables are created
+    std::vector<std::string> CreateSql;       // SQLite statements creating the table in its file
+    std::vector<std::string> ServerCreateSql; // PostgreSQL statements creating it on a server
 };
+
+// Run on a server before the tables are created: the type of the check-in time, a day
+// count as in the table files, named so that the engine reads it as a date and time.
+// Harmless when the type is there already.
+extern const char* const ServerTypesSql;
 
 // ckusage (one row per check-in), lead (one row per member) and user.
 const std::vector<TTableDefinition>& Definitions();

@@ -116,6 +116,37 @@ def dump_workbook_cells(workbook, cells):
     book.close()
 
 
+class ServerClub:
+    """The same demo club (same seed) on a private PostgreSQL server, started for the run
+    with scripts/pg-test-server and stopped at the end."""
+
+    def __init__(self, build, work, members, visits):
+        self.build = build
+        # A folder of its own under /tmp: the server runs as the postgres user, who may
+        # not enter the work directory.
+        self.folder = pathlib.Path(tempfile.mkdtemp(prefix="vitalstep-pg-"))
+        started = subprocess.run([BENCH.parent / "scripts" / "pg-test-server", "start",
+                                  self.folder], capture_output=True, text=True)
+        if started.returncode != 0:
+            sys.exit("the PostgreSQL server did not start:\n" + started.stderr)
+        values = dict(item.split("=", 1) for item in started.stdout.split()[1:])
+        self.host, self.port = values["VITALSTEP_TEST_PGHOST"], values["VITALSTEP_TEST_PGPORT"]
+        self.user = values["VITALSTEP_TEST_PGUSER"]
+        self.psql = ["psql", "-X", "-q", "-h", self.host, "-p", self.port, "-U", self.user]
+        subprocess.run(self.psql + ["-d", "postgres", "-c", "CREATE DATABASE club"], check=True)
+        self.env = {name: value for name, value in os.environ.items()
+                    if name != "QT_QPA_PLATFORM"}
+        self.env["TARVELLO_ENGINE_CFG"] = str(work / "server-engine.cfg")
+        conninfo = f"host={self.host} port={self.port} user={self.user} dbname=club"
+        run([build / "cli" / "clubdb", "demo", work / "server-club", "--server", conninfo,
+             "--members", str(members), "--visits", str(visits), "--seed", "1"], env=self.env)
+        run([build / "cli" / "clubdb", "workstation", "BENCH"], env=self.env)
+
+    def stop(self):
+        subprocess.run([BENCH.parent / "scripts" / "pg-test-server", "stop", self.folder],
+                       check=False)
+
+
 class Club:
     """The demo club, its day-by-day counts of report visits, and the ranges."""
 
@@ -178,6 +209,7 @@ class Job:
         self.runs = 0
         self.first, self.last, self.visits = first, last, visits
         self.peer, self.goal = peer, goal
+        self.club = None  # the club the job runs on; None for the file club
         self.ours, self.theirs, self.one_page = [], [], []
         self.pages = None
         self.hashes = set()
@@ -188,8 +220,19 @@ def dates(job):
 
 
 def report_command(club, job, out):
+    if job.format == "query":  # the report query alone, every row fetched
+        return [club.build / "bench" / "query_bench", *dates(job)]
     return [club.build / "cli" / "vitalstep-report", *dates(job), "--format", job.format,
             "-o", out]
+
+
+# The month's report query as the engine sends it to a server, for psql to run.
+SERVER_QUERY = (
+    'SELECT l.memberno, l.blue, l.firstname, l.lastname, c."Timestamp" '
+    'FROM ckusage c JOIN lead l ON c.leadid = l.leadno '
+    'AND c."Timestamp" >= {first} AND c."Timestamp" <= {last} WHERE l.fitnessenrolled '
+    'ORDER BY l.memberno COLLATE "C", l.blue COLLATE "C", l.firstname COLLATE "C", '
+    'l.lastname COLLATE "C", c."Timestamp"')
 
 
 def fresh_directory(path):
@@ -208,18 +251,19 @@ class Bench:
 
     # Our side: the output file, or the directory of page files for htm, css2 and jpg.
     def our_output(self, job, tag="ours"):
-        directory = self.work / f"{tag}-{job.format}"
+        directory = self.work / f"{tag}-{job.format}{'-server' if job.club else ''}"
         if job.format in ("htm", "css2", "jpg"):
             fresh_directory(directory)
         else:
             directory.mkdir(exist_ok=True)
-        extension = {"css2": "htm", "txt": "txt"}.get(job.format, job.format)
+        extension = {"css2": "htm", "query": "out"}.get(job.format, job.format)
         return directory, directory / f"report.{extension}"
 
     def run_ours(self, job, tag="ours"):
         directory, out = self.our_output(job, tag)
-        measurement = run(report_command(self.club, job, out), env=self.club.env,
-                          stdout=self.work / "ours.out")
+        club = job.club or self.club
+        stdout = out if job.format == "query" else self.work / "ours.out"
+        measurement = run(report_command(self.club, job, out), env=club.env, stdout=stdout)
         target = directory if job.format in ("htm", "css2", "jpg") else out
         return measurement, target
 
@@ -234,7 +278,15 @@ class Bench:
         xls = club.range_for(XLS_VISITS)
         jpeg = club.range_for(JPEG_PAGES * VISITS_PER_PAGE - 20)
         count = club.visits
-        self.jobs = [
+        server_jobs = []
+        if self.args.server:
+            print("Making the same club on a private PostgreSQL server ...", flush=True)
+            self.server = ServerClub(self.build, self.work, self.args.members, self.args.visits)
+            server_jobs = [Job("month query, server", "query", *month, count(*month), "psql", 1.2),
+                           Job("text export, server", "txt", *month, count(*month), "psql", 1.2)]
+            for job in server_jobs:
+                job.club = self.server
+        self.jobs = [] if self.args.server_only else [
             Job("text export, one month", "txt", *month, count(*month), "sqlite3", 1.2),
             Job("PDF", "pdf", *large, count(*large), "reportlab", 10),
             Job("Excel (XLS)", "xls", *xls, count(*xls), "xlwt", 10),
@@ -246,6 +298,7 @@ class Bench:
             Job("JPEG pages", "jpg", *jpeg, count(*jpeg), "cjpeg", 1.5),
             Job("Excel Workbook (XLSX)", "xlsx", *large, count(*large), "xlsxwriter", 10),
         ]
+        self.jobs += server_jobs
         if self.args.only:
             self.jobs = [job for job in self.jobs if job.format == self.args.only]
         self.one_page_range = one
@@ -261,7 +314,7 @@ class Bench:
         layout = self.build / "bench" / "report_layout"
         for job in self.jobs:
             measurement, target = self.run_ours(job, "check")
-            stdout = (self.work / "ours.out").read_text()
+            stdout = "" if job.format == "query" else (self.work / "ours.out").read_text()
             job.pages = int(stdout.split(" on ")[1].split()[0]) if " on " in stdout else None
             if job.peer == "sqlite3":
                 job.peer_command = (
@@ -273,6 +326,13 @@ class Bench:
                     PEERS / "usage-export.sql", self.work / "peer.csv")
                 self.run_peer(job)
                 self.check_usage_export(target, self.work / "peer.csv")
+            elif job.peer == "psql":
+                query = SERVER_QUERY.format(first=job.first, last=job.last)
+                job.peer_command = (self.server.psql + ["-d", "club", "-c",
+                                                        f"\\copy ({query}) to stdout with csv"],
+                                    None, self.work / "peer.csv")
+                self.run_peer(job)
+                self.check_server_rows(job, target, self.work / "peer.csv")
             elif job.peer == "reportlab":
                 texts = self.work / "texts.tsv"
                 run([layout, *dates(job), "--texts", texts], env=self.club.env)
@@ -318,6 +378,15 @@ class Bench:
         if our_rows != their_rows:
             sys.exit("the text export and the sqlite3 shell wrote different rows")
         print(f"  text export: the same {len(our_rows):,} rows as the sqlite3 shell")
+
+    def check_server_rows(self, job, ours, theirs):
+        with open(theirs, encoding="utf-8", newline="") as f:
+            their_rows = sum(1 for _ in csv.reader(f))
+        data = pathlib.Path(ours).read_bytes()
+        our_rows = int(data.split()[1]) if job.format == "query" else data.count(b"\r\n")
+        if our_rows != their_rows or our_rows != job.visits:
+            sys.exit(f"{job.name}: {our_rows} rows, psql {their_rows}, expected {job.visits}")
+        print(f"  {job.name}: the same {our_rows:,} rows as psql")
 
     def check_pdf(self, ours, texts):
         data = pathlib.Path(ours).read_bytes()
@@ -391,6 +460,8 @@ class Bench:
         for job in self.jobs:
             if len(job.hashes) != 1:
                 self.notes.append(f"{job.name}: the output changed from run to run!")
+        if self.args.server_only:  # a reference of every export is made by a whole run
+            return "outputs not compared (--server-only)"
         reference = None
         if reference_file.exists() and not self.args.new_reference:
             reference = json.loads(reference_file.read_text())
@@ -493,6 +564,11 @@ def main():
     parser.add_argument("--work", help="keep the club and the outputs in this directory")
     parser.add_argument("--only", metavar="FORMAT",
                         help="run only the job of this --format name (pdf, xlsx, ...)")
+    parser.add_argument("--server", action=argparse.BooleanOptionalAction, default=True,
+                        help="also time the month query and the text export of the same "
+                             "club on a private PostgreSQL server against psql (default on)")
+    parser.add_argument("--server-only", action="store_true",
+                        help="time only the server rows")
     parser.add_argument("--new-reference", action="store_true",
                         help="record today's outputs as the reference, whatever is there")
     args = parser.parse_args()
@@ -512,6 +588,8 @@ def main():
             print("NOTE:", note)
         print(f"({time.time() - started:.0f} s in all)")
     finally:
+        if getattr(bench, "server", None):
+            bench.server.stop()
         if not args.work:
             shutil.rmtree(bench.work, ignore_errors=True)
     # Changed output bytes fail the run; missed goals are reported, not failed.

@@ -4,6 +4,7 @@
 #include "cli/ClubDbError.h"
 #include "cli/ClubDemo.h"
 #include "cli/ClubImport.h"
+#include "cli/CopyToServer.h"
 #include "cli/WorkstationCommand.h"
 #include "database/DatabaseError.h"
 #include "database/EngineConfig.h"
@@ -77,6 +78,11 @@ private:
     std::vector<std::pair<std::string, std::string>> FOptions;
 };
 
+std::string ServerText(const TServerAddress& server) {
+    return "server \"" + server.Host + ":" + server.Port + "\", database \"" + server.Database +
+           "\", user \"" + server.User + "\"";
+}
+
 int RunDemo(TArguments arguments, std::ostream& out) {
     TDemoOptions options;
     options.Members =
@@ -85,11 +91,17 @@ int RunDemo(TArguments arguments, std::ostream& out) {
         static_cast<int>(std::min(arguments.TakeNumber("--visits", options.Visits), 1LL << 30));
     options.Seed = static_cast<std::uint64_t>(
         arguments.TakeNumber("--seed", static_cast<long long>(options.Seed)));
+    options.Server = arguments.Take("--server");
     arguments.CheckAllUsed(1);
     const TDemoSummary summary = CreateDemoClub(arguments.Positional()[0], options);
-    out << "Demo club created.\n"
-        << "  data:          " << summary.DataDir.string() << " (ckusage.db, lead.db, user.db)\n"
-        << "  settings:      " << (summary.ConfigDir / "DAD.INI").string() << "\n"
+    out << "Demo club created.\n";
+    if (summary.Server)
+        out << "  tables:        ckusage, lead, user on " << ServerText(*summary.Server) << "\n"
+            << "  data:          " << summary.DataDir.string() << " (the club's shared folder)\n";
+    else
+        out << "  data:          " << summary.DataDir.string()
+            << " (ckusage.db, lead.db, user.db)\n";
+    out << "  settings:      " << (summary.ConfigDir / "DAD.INI").string() << "\n"
         << "  members:       " << summary.Members << ", " << summary.Enrolled << " enrolled, "
         << summary.NeverVisiting << " never visiting\n"
         << "  check-ins:     " << summary.CheckIns << ", " << summary.AtMidnight << " at 00:00:00, "
@@ -100,24 +112,56 @@ int RunDemo(TArguments arguments, std::ostream& out) {
     return 0;
 }
 
+// The table files of --data DIR, or else the club's tables where its alias says: its
+// data directory or its server.
+TClubTables ClubTablesOf(const std::optional<std::string>& dataOption) {
+    if (dataOption)
+        return TClubTables(*dataOption);
+    return TClubTables(Session().AliasPath(ClubTables::AliasName),
+                       Session().AliasServer(ClubTables::AliasName));
+}
+
+std::string Where(const TClubTables& club, const std::string& table) {
+    if (club.Server)
+        return "table " + table + " on " + ServerText(*club.Server);
+    return (club.DataDir / (table + ".db")).string();
+}
+
 int RunImport(TArguments arguments, std::ostream& out) {
     const std::optional<std::string> dataOption = arguments.Take("--data");
     arguments.CheckAllUsed(2);
     const std::string& what = arguments.Positional()[0];
     const fs::path file = arguments.Positional()[1];
+    if (what != "members" && what != "checkins")
+        throw EUsage("import takes \"members\" or \"checkins\", not \"" + what + "\"");
+    const TClubTables club = ClubTablesOf(dataOption);
+    if (what == "members") {
+        const TImportSummary summary = ImportMembers(club, file);
+        out << summary.Written << " members imported into " << Where(club, "lead") << " ("
+            << summary.Replaced << " replaced members already there).\n";
+    } else {
+        const TImportSummary summary = ImportCheckIns(club, file);
+        out << summary.Written << " check-ins imported into " << Where(club, "ckusage") << " ("
+            << summary.Skipped << " already there were skipped).\n";
+    }
+    return 0;
+}
+
+int RunCopyToServer(TArguments arguments, std::ostream& out) {
+    const std::optional<std::string> dataOption = arguments.Take("--data");
+    arguments.CheckAllUsed(1);
+    if (!dataOption && Session().AliasServer(ClubTables::AliasName))
+        throw EClubDbError("The club's alias " + std::string(ClubTables::AliasName) +
+                           " points at a server already; name the table files to copy with "
+                           "--data DIR");
     const fs::path dataDir =
         dataOption ? fs::path(*dataOption) : fs::path(Session().AliasPath(ClubTables::AliasName));
-    if (what == "members") {
-        const TImportSummary summary = ImportMembers(dataDir, file);
-        out << summary.Written << " members imported into " << (dataDir / "lead.db").string()
-            << " (" << summary.Replaced << " replaced members already there).\n";
-    } else if (what == "checkins") {
-        const TImportSummary summary = ImportCheckIns(dataDir, file);
-        out << summary.Written << " check-ins imported into " << (dataDir / "ckusage.db").string()
-            << " (" << summary.Skipped << " already there were skipped).\n";
-    } else {
-        throw EUsage("import takes \"members\" or \"checkins\", not \"" + what + "\"");
-    }
+    const TCopySummary summary = CopyClubToServer(dataDir, arguments.Positional()[0]);
+    out << "Club copied to " << ServerText(summary.Server) << ": " << summary.Members
+        << " members, " << summary.CheckIns << " check-ins, " << summary.Users << " users.\n"
+        << "  alias:       " << ClubTables::AliasName << " -> that server (PATH stays "
+        << dataDir.string() << ")\n"
+        << "  table files: left in " << dataDir.string() << " as a backup\n";
     return 0;
 }
 
@@ -125,7 +169,7 @@ int RunImport(TArguments arguments, std::ostream& out) {
 
 std::string ClubDbHelp() {
     return "Usage:\n"
-           "  clubdb demo DIR [--members N] [--visits N] [--seed S]\n"
+           "  clubdb demo DIR [--server CONNINFO] [--members N] [--visits N] [--seed S]\n"
            "      Creates a demo club in DIR: the tables in DIR/Data (ckusage.db, lead.db,\n"
            "      user.db), DIR/Config/DAD.INI, the alias " +
            std::string(ClubTables::AliasName) +
@@ -133,6 +177,10 @@ std::string ClubDbHelp() {
            "      engine settings. N members (default 300), about a third enrolled; N check-ins\n"
            "      (default 20000) over the last 18 months. The same seed (default 1) gives the\n"
            "      same club on the same day. DIR must not hold a club already.\n"
+           "      With --server the tables go to that PostgreSQL database instead (a libpq\n"
+           "      connection string such as \"host=db.club.lan dbname=club user=desk\"), in\n"
+           "      one transaction, and the alias is registered as a server one; the database\n"
+           "      must hold no club tables. Passwords come from ~/.pgpass or PGPASSFILE.\n"
            "  clubdb import members FILE [--data DIR]\n"
            "  clubdb import checkins FILE [--data DIR]\n"
            "      Imports a CSV file into the club's tables (the data directory of the alias\n"
@@ -151,6 +199,13 @@ std::string ClubDbHelp() {
            "                already there are skipped.\n"
            "      Text is UTF-8; fields holding commas, quotes or line breaks are quoted\n"
            "      with double quotes, a quote inside written twice.\n"
+           "      A club whose alias points at a server is imported into there, with the\n"
+           "      same checks and the same all-or-nothing rule.\n"
+           "  clubdb copy-to-server CONNINFO [--data DIR]\n"
+           "      Copies a file club's tables (the alias's data directory, or DIR) to the\n"
+           "      PostgreSQL database CONNINFO in one transaction and points the alias at\n"
+           "      that server. The table files are left as they are, as a backup. A database\n"
+           "      that already holds club tables is refused.\n"
            "  clubdb workstation NAME\n"
            "      Registers this computer under the workstation name NAME in the WorkStations\n"
            "      section of the club's DAD.INI (in the Config directory beside the alias's\n"
@@ -180,6 +235,8 @@ int RunClubDb(const std::vector<std::string>& args, std::ostream& out, std::ostr
             return RunDemo(TArguments(args, 1), out);
         if (command == "import")
             return RunImport(TArguments(args, 1), out);
+        if (command == "copy-to-server")
+            return RunCopyToServer(TArguments(args, 1), out);
         if (command == "workstation") {
             TArguments arguments(args, 1);
             arguments.CheckAllUsed(1);

@@ -2,14 +2,17 @@
 
 #include "app/ClubTables.h"
 #include "cli/ClubDbError.h"
+#include "cli/ServerClubWriter.h"
 #include "cli/TableFileWriter.h"
 #include "database/Session.h"
+#include "database/SqlTranslator.h"
 #include "platform/Clock.h"
 #include "platform/MountPoint.h"
 #include "platform/PathLookup.h"
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -129,50 +132,63 @@ std::string WithTrailingSlash(std::string path) {
     return path;
 }
 
-void WriteMembers(const fs::path& dataDir, const std::vector<TDemoMember>& members) {
-    TTableFileWriter lead(dataDir, "lead");
-    lead.Prepare("INSERT INTO lead (leadno, memberno, firstname, lastname, blue, fitnessenrolled) "
-                 "VALUES (?, ?, ?, ?, ?, ?)");
+void WriteMembers(TRowWriter& lead, const std::vector<TDemoMember>& members) {
     for (size_t i = 0; i < members.size(); ++i) {
         const TDemoMember& member = members[i];
-        lead.BindInteger(1, static_cast<std::int64_t>(i + 1));
-        lead.BindText(2, member.MemberNo);
-        lead.BindText(3, member.FirstName);
-        lead.BindText(4, member.LastName);
-        if (member.Blue.empty())
-            lead.BindNull(5);
-        else
-            lead.BindText(5, member.Blue);
-        if (member.Enrolled < 0)
-            lead.BindNull(6);
-        else
-            lead.BindInteger(6, member.Enrolled);
-        lead.Run();
+        auto textOrNull = [](const std::string& text) {
+            return text.empty() ? TRowValue() : TRowValue(text);
+        };
+        lead.Write({static_cast<std::int64_t>(i + 1), member.MemberNo, member.FirstName,
+                    member.LastName, textOrNull(member.Blue),
+                    member.Enrolled < 0 ? TRowValue() : TRowValue(std::int64_t{member.Enrolled})});
     }
+}
+
+void WriteCheckIns(TRowWriter& ckusage, const std::vector<TCheckIn>& checkIns) {
+    for (const TCheckIn& checkIn : checkIns)
+        ckusage.Write({checkIn.second, checkIn.first});
+}
+
+void WriteUsers(TRowWriter& users) {
+    std::int64_t number = 0;
+    for (const char* name : {"Manager", "Front Desk"})
+        users.Write({++number, std::string(name)});
+}
+
+std::string InsertSql(const std::string& table) {
+    std::string names, marks;
+    for (const std::string& column : ClubTables::Definition(table).Columns) {
+        names += (names.empty() ? "" : ", ") + QuoteSqlName(column);
+        marks += marks.empty() ? "?" : ", ?";
+    }
+    return "INSERT INTO " + QuoteSqlName(table) + " (" + names + ") VALUES (" + marks + ")";
+}
+
+void WriteTableFiles(const fs::path& dataDir, const std::vector<TDemoMember>& members,
+                     const std::vector<TCheckIn>& checkIns) {
+    TTableFileWriter lead(dataDir, "lead");
+    lead.Prepare(InsertSql("lead"));
+    WriteMembers(lead, members);
     lead.Commit();
-}
-
-void WriteCheckIns(const fs::path& dataDir, const std::vector<TCheckIn>& checkIns) {
     TTableFileWriter ckusage(dataDir, "ckusage");
-    ckusage.Prepare("INSERT INTO ckusage (leadid, \"Timestamp\") VALUES (?, ?)");
-    for (const TCheckIn& checkIn : checkIns) {
-        ckusage.BindInteger(1, checkIn.second);
-        ckusage.BindReal(2, checkIn.first);
-        ckusage.Run();
-    }
+    ckusage.Prepare(InsertSql("ckusage"));
+    WriteCheckIns(ckusage, checkIns);
     ckusage.Commit();
+    TTableFileWriter users(dataDir, "user");
+    users.Prepare(InsertSql("user"));
+    WriteUsers(users);
+    users.Commit();
 }
 
-void WriteUsers(const fs::path& dataDir) {
-    TTableFileWriter users(dataDir, "user");
-    users.Prepare("INSERT INTO \"user\" (userno, username) VALUES (?, ?)");
-    int number = 0;
-    for (const char* name : {"Manager", "Front Desk"}) {
-        users.BindInteger(1, ++number);
-        users.BindText(2, name);
-        users.Run();
-    }
-    users.Commit();
+TServerAddress WriteServerTables(const std::string& connInfo,
+                                 const std::vector<TDemoMember>& members,
+                                 const std::vector<TCheckIn>& checkIns) {
+    TServerClubWriter server(connInfo);
+    WriteMembers(server.CopyInto("lead"), members);
+    WriteCheckIns(server.CopyInto("ckusage"), checkIns);
+    WriteUsers(server.CopyInto("user"));
+    server.Commit();
+    return server.Connection().Address();
 }
 
 void WriteSettingsFile(const fs::path& configDir) {
@@ -183,8 +199,11 @@ void WriteSettingsFile(const fs::path& configDir) {
         throw EClubDbError("Cannot write \"" + file.string() + "\"");
 }
 
-void RegisterClub(const fs::path& dataDir) {
-    Session().AddStandardAlias(ClubTables::AliasName, dataDir.string());
+void RegisterClub(const fs::path& dataDir, const std::optional<TServerAddress>& server) {
+    if (server)
+        Session().AddServerAlias(ClubTables::AliasName, dataDir.string(), *server);
+    else
+        Session().AddStandardAlias(ClubTables::AliasName, dataDir.string());
     const TEngineConfig config = Session().Config();
     config.AddValue("\\SYSTEM\\INIT\\;LOCAL SHARE", "TRUE");
     config.AddValue("\\SYSTEM\\INIT\\;SHAREDMEMSIZE", "8192");
@@ -228,11 +247,14 @@ TDemoSummary CreateDemoClub(const fs::path& dir, const TDemoOptions& options) {
     TDemoRandom random(options.Seed);
     const std::vector<TDemoMember> members = MakeMembers(random, options.Members);
     const std::vector<TCheckIn> checkIns = MakeCheckIns(random, members, options.Visits);
-    WriteMembers(summary.DataDir, members);
-    WriteCheckIns(summary.DataDir, checkIns);
-    WriteUsers(summary.DataDir);
+    std::optional<TServerAddress> server;
+    if (options.Server)
+        server = WriteServerTables(*options.Server, members, checkIns);
+    else
+        WriteTableFiles(summary.DataDir, members, checkIns);
     WriteSettingsFile(summary.ConfigDir);
-    RegisterClub(summary.DataDir);
+    RegisterClub(summary.DataDir, server);
+    summary.Server = server;
 
     summary.Members = options.Members;
     std::vector<bool> visited(members.size() + 1, false);

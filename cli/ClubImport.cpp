@@ -2,7 +2,6 @@
 
 #include "cli/ClubDbError.h"
 #include "cli/CsvReader.h"
-#include "cli/TableFileWriter.h"
 #include "database/DateLiteral.h"
 #include "database/NoCase.h"
 
@@ -168,10 +167,10 @@ private:
     int FLine = 0;
 };
 
-void CheckDataDir(const fs::path& dataDir) {
+void CheckDataDir(const TClubTables& club) {
     std::error_code ec;
-    if (!fs::is_directory(dataDir, ec))
-        throw EClubDbError("The data directory \"" + dataDir.string() + "\" does not exist");
+    if (!club.Server && !fs::is_directory(club.DataDir, ec))
+        throw EClubDbError("The data directory \"" + club.DataDir.string() + "\" does not exist");
 }
 
 // yyyy-mm-dd[ hh:mm[:ss]] (a "T" may stand for the blank), or what a date literal of the
@@ -207,17 +206,15 @@ std::optional<int> ParseLogical(const std::string& text, bool& valid) {
 
 } // namespace
 
-TImportSummary ImportMembers(const fs::path& dataDir, const fs::path& csv) {
-    CheckDataDir(dataDir);
+TImportSummary ImportMembers(const TClubTables& club, const fs::path& csv) {
+    CheckDataDir(club);
     TImportFile file(csv, {{"leadno", true, 0},
                            {"memberno", true, 20},
                            {"firstname", false, 40},
                            {"lastname", false, 40},
                            {"blue", false, 20},
                            {"fitnessenrolled", false, 0}});
-    TTableFileWriter lead(dataDir, "lead");
-    lead.Prepare("INSERT OR REPLACE INTO lead (leadno, memberno, firstname, lastname, blue, "
-                 "fitnessenrolled) VALUES (?, ?, ?, ?, ?, ?)");
+    const std::unique_ptr<TImportTable> lead = OpenImportTable(club, "lead");
     TImportSummary summary;
     std::map<std::int64_t, int> seen; // leadno -> line
     while (file.Next()) {
@@ -234,31 +231,28 @@ TImportSummary ImportMembers(const fs::path& dataDir, const fs::path& csv) {
             throw file.Error(file.Line(), "fitnessenrolled " +
                                               Quoted(*file.Value("fitnessenrolled")) +
                                               " is not true, false, yes, no, 1, 0 or empty");
-        summary.Replaced += lead.Exists("SELECT 1 FROM lead WHERE leadno = ?", leadno);
-        lead.BindInteger(1, leadno);
-        int index = 1;
+        summary.Replaced += lead->HasKey(leadno);
+        TRow row(6); // NULL where nothing is given
+        row[0] = leadno;
+        size_t index = 1;
         for (const char* column : {"memberno", "firstname", "lastname", "blue"}) {
             const std::string value = file.Value(column).value_or("");
-            if (value.empty())
-                lead.BindNull(++index);
-            else
-                lead.BindText(++index, value);
+            if (!value.empty())
+                row[index] = value;
+            ++index;
         }
         if (enrolled)
-            lead.BindInteger(6, *enrolled);
-        else
-            lead.BindNull(6);
-        summary.Written += lead.Run();
+            row[5] = std::int64_t{*enrolled};
+        summary.Written += lead->Write(row);
     }
-    lead.Commit();
+    lead->Commit();
     return summary;
 }
 
-TImportSummary ImportCheckIns(const fs::path& dataDir, const fs::path& csv) {
-    CheckDataDir(dataDir);
+TImportSummary ImportCheckIns(const TClubTables& club, const fs::path& csv) {
+    CheckDataDir(club);
     TImportFile file(csv, {{"leadid", true, 0}, {"timestamp", true, 0}});
-    TTableFileWriter ckusage(dataDir, "ckusage");
-    ckusage.Prepare("INSERT OR IGNORE INTO ckusage (leadid, \"Timestamp\") VALUES (?, ?)");
+    const std::unique_ptr<TImportTable> ckusage = OpenImportTable(club, "ckusage");
     TImportSummary summary;
     while (file.Next()) {
         ++summary.Rows;
@@ -268,13 +262,11 @@ TImportSummary ImportCheckIns(const fs::path& dataDir, const fs::path& csv) {
             throw file.Error(file.Line(), "timestamp " + Quoted(*file.Value("timestamp")) +
                                               " is not a date and time such as 2026-01-31 "
                                               "18:05:00");
-        ckusage.BindInteger(1, leadid);
-        ckusage.BindReal(2, timestamp);
-        if (ckusage.Run())
+        if (ckusage->Write({leadid, timestamp}))
             ++summary.Written;
         else
             ++summary.Skipped;
     }
-    ckusage.Commit();
+    ckusage->Commit();
     return summary;
 }

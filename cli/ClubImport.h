@@ -1,4 +1,6 @@
 #pragma once
+#include "cli/ImportTable.h"
+
 #include <filesystem>
 
 struct TImportSummary {
@@ -14,11 +16,10 @@ struct TImportSummary {
 // true/false, yes/no, 1/0 or empty. A member whose leadno is already in the table is
 // replaced. The whole file is imported or, at the first bad row, nothing: EClubDbError
 // names the file, the line and what is wrong.
-TImportSummary ImportMembers(const std::filesystem::path& dataDir,
-                             const std::filesystem::path& csv);
+// The club's tables are the table files of a data directory or those on a server.
+TImportSummary ImportMembers(const TClubTables& club, const std::filesystem::path& csv);
 
 // Check-ins from a CSV file with the columns leadid and timestamp; the timestamp is
 // yyyy-mm-dd hh:mm:ss (the time may be left out, or given as hh:mm) or m/d/yyyy h:mm:ss.
 // Check-ins already in the table are skipped, so a file can be imported again.
-TImportSummary ImportCheckIns(const std::filesystem::path& dataDir,
-                              const std::filesystem::path& csv);
+TImportSummary ImportCheckIns(const TClubTables& club, const std::filesystem::path& csv);

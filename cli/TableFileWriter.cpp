@@ -96,6 +96,22 @@ bool TTableFileWriter::Run() {
     return sqlite3_changes(FDb) > 0;
 }
 
+bool TTableFileWriter::Write(const TRow& row) {
+    int index = 0;
+    for (const TRowValue& value : row) {
+        ++index;
+        if (const auto* number = std::get_if<std::int64_t>(&value))
+            BindInteger(index, *number);
+        else if (const auto* real = std::get_if<double>(&value))
+            BindReal(index, *real);
+        else if (const auto* text = std::get_if<std::string>(&value))
+            BindText(index, *text);
+        else
+            BindNull(index);
+    }
+    return Run();
+}
+
 bool TTableFileWriter::Exists(const std::string& sql, std::int64_t key) {
     sqlite3_stmt* query = nullptr;
     if (sqlite3_prepare_v2(FDb, sql.c_str(), -1, &query, nullptr) != SQLITE_OK)

@@ -1,4 +1,6 @@
 #pragma once
+#include "cli/ClubRows.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -9,10 +11,10 @@ struct sqlite3_stmt;
 // One club table file opened for writing, all changes in one transaction: either all of
 // them reach the file (Commit) or none (destruction without Commit). A missing file is
 // created with the table's definition.
-class TTableFileWriter {
+class TTableFileWriter : public TRowWriter {
 public:
     TTableFileWriter(const std::filesystem::path& dataDir, const std::string& table);
-    ~TTableFileWriter();
+    ~TTableFileWriter() override;
     TTableFileWriter(const TTableFileWriter&) = delete;
     TTableFileWriter& operator=(const TTableFileWriter&) = delete;
 
@@ -26,6 +28,8 @@ public:
     void BindNull(int index);
     // Runs the prepared statement with the bound values; true when it changed a row.
     bool Run();
+    // Binds the row's values to the prepared statement in order and runs it.
+    bool Write(const TRow& row) override;
     // True when the statement finds a row (a question asked before changing).
     bool Exists(const std::string& sql, std::int64_t key);
 

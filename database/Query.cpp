@@ -3,15 +3,16 @@
 #include "database/DatabaseError.h"
 #include "database/DateLiteral.h"
 #include "database/NoCase.h"
+#include "database/RowSource.h"
+#include "database/ServerRows.h"
 #include "database/Session.h"
 #include "database/SqlTranslator.h"
-#include "database/TableFiles.h"
+#include "database/TableFileRows.h"
 #include "platform/ClassicNumbers.h"
 #include "platform/RegionalSettings.h"
 
 #include <algorithm>
 #include <cmath>
-#include <sqlite3.h>
 
 namespace fs = std::filesystem;
 
@@ -28,13 +29,13 @@ std::string JoinLines(const std::vector<std::string>& lines) {
 
 // --- TField ---------------------------------------------------------------------------
 
-sqlite3_stmt* TField::Row() const {
+TCell TField::Cell() const {
     if (!FQuery->Active())
         throw EDatabaseError("Field \"" + FieldName() + "\" cannot be read: the query is closed");
     if (FQuery->Eof())
         throw EDatabaseError("Field \"" + FieldName() +
                              "\" cannot be read: the query has no current row");
-    return FQuery->FStatement;
+    return FQuery->FRows->Value(FIndex);
 }
 
 const std::string& TField::FieldName() const {
@@ -42,49 +43,46 @@ const std::string& TField::FieldName() const {
 }
 
 bool TField::IsNull() const {
-    return sqlite3_column_type(Row(), FIndex) == SQLITE_NULL;
+    return Cell().Storage == TCell::TStorage::Null;
 }
 
-// The current row's value is fetched once and then read through the value calls: each
-// column call looks the column up again, and fields are read for every row of a report.
-// The connection is used by this query's thread alone, so the unprotected value is safe.
 std::string TField::AsString() const {
-    sqlite3_value* value = sqlite3_column_value(Row(), FIndex);
-    const int storage = sqlite3_value_type(value);
+    using TStorage = TCell::TStorage;
+    const TCell cell = Cell();
     const std::optional<TFieldKind> kind = FQuery->FFieldKinds[static_cast<size_t>(FIndex)];
-    if (storage == SQLITE_NULL)
+    if (cell.Storage == TStorage::Null)
         return {};
-    const bool numeric = storage == SQLITE_INTEGER || storage == SQLITE_FLOAT;
+    const bool numeric = cell.Storage == TStorage::Integer || cell.Storage == TStorage::Real;
+    const double number =
+        cell.Storage == TStorage::Integer ? static_cast<double>(cell.Integer) : cell.Real;
     if (numeric && kind == TFieldKind::DateTime) {
-        const TDateTime moment = sqlite3_value_double(value);
-        const std::string date = FormatDateTime(Regional().ShortDateFormat, moment);
-        return moment == std::floor(moment) ? date : date + FormatDateTime(" hh:nn:ss", moment);
+        const std::string date = FormatDateTime(Regional().ShortDateFormat, number);
+        return number == std::floor(number) ? date : date + FormatDateTime(" hh:nn:ss", number);
     }
     if (numeric && kind == TFieldKind::Logical)
-        return sqlite3_value_int64(value) != 0 ? "True" : "False";
-    if (storage == SQLITE_INTEGER)
-        return std::to_string(sqlite3_value_int64(value));
-    if (storage == SQLITE_FLOAT)
-        return FormatReal(sqlite3_value_double(value));
-    const auto* text = static_cast<const char*>(sqlite3_value_blob(value));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_value_bytes(value))) : "";
+        return number != 0 ? "True" : "False";
+    if (cell.Storage == TStorage::Integer)
+        return std::to_string(cell.Integer);
+    if (cell.Storage == TStorage::Real)
+        return FormatReal(cell.Real);
+    return std::string(cell.Text);
 }
 
 TDateTime TField::AsDateTime() const {
-    sqlite3_value* value = sqlite3_column_value(Row(), FIndex);
-    switch (sqlite3_value_type(value)) {
-    case SQLITE_NULL:
+    const TCell cell = Cell();
+    switch (cell.Storage) {
+    case TCell::TStorage::Null:
         return 0;
-    case SQLITE_INTEGER:
-    case SQLITE_FLOAT:
-        return sqlite3_value_double(value);
-    default:
+    case TCell::TStorage::Integer:
+        return static_cast<double>(cell.Integer);
+    case TCell::TStorage::Real:
+        return cell.Real;
+    case TCell::TStorage::Text:
         break;
     }
-    const std::string text = AsString();
     TDateTime parsed = 0;
-    if (!TryParseDateLiteral(text, parsed))
-        throw EDatabaseError("Field \"" + FieldName() + "\" holds \"" + text +
+    if (!TryParseDateLiteral(cell.Text, parsed))
+        throw EDatabaseError("Field \"" + FieldName() + "\" holds \"" + std::string(cell.Text) +
                              "\", which is not a date and time");
     return parsed;
 }
@@ -108,105 +106,57 @@ TParam& TQuery::ParamByName(const std::string& name) {
     return FParams[key];
 }
 
-void TQuery::Open() {
-    if (Active())
-        return;
-    if (FDatabaseName.empty())
-        throw EDatabaseError("The query names no database alias");
+double TQuery::ParameterValue(const std::string& name) const {
+    const auto found = FParams.find(name);
+    if (found == FParams.end() || !found->second.HasValue())
+        throw EDatabaseError("The query's parameter \":" + name + "\" has no value");
+    return found->second.AsDateTime();
+}
+
+std::unique_ptr<TRowSource> TQuery::OpenRows() const {
+    const std::string sql = JoinLines(FSQL);
+    const TParameterValue parameter = [this](const std::string& name) {
+        return ParameterValue(name);
+    };
+    if (const std::optional<TServerAddress> server = Session().AliasServer(FDatabaseName))
+        return std::make_unique<TServerRows>(*server, FDatabaseName, sql, parameter);
     const fs::path dataDir = Session().AliasPath(FDatabaseName);
     std::error_code ec;
     if (!fs::is_directory(dataDir, ec))
         throw EDatabaseError("The data directory \"" + dataDir.string() + "\" of alias " +
                              FDatabaseName + " does not exist or cannot be reached");
-    if (!Session().Active())
-        Session().Open();
     Session().UsePrivateDirForTemporaryFiles();
-
-    // A connection of its own, used by this query's thread alone: no locking on every
-    // call that reads a field.
-    if (sqlite3_open_v2(":memory:", &FDb,
-                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK) {
-        const std::string message = FDb ? sqlite3_errmsg(FDb) : "out of memory";
-        Close();
-        throw EDatabaseError("The database engine cannot start a query: " + message);
-    }
-    sqlite3_extended_result_codes(FDb, 1);
-    sqlite3_busy_timeout(FDb, static_cast<int>(Session().LockWait().count()));
-    try {
-        FTables = std::make_unique<TTableFiles>(FDb, dataDir, FDatabaseName);
-        const TTranslatedSql translation = TranslateLocalSql(JoinLines(FSQL), *FTables);
-        if (sqlite3_prepare_v2(FDb, translation.Sql.c_str(), -1, &FStatement, nullptr) != SQLITE_OK)
-            Fail(sqlite3_extended_errcode(FDb));
-        Bind(translation);
-        const int columns = sqlite3_column_count(FStatement);
-        for (int i = 0; i < columns; ++i) {
-            FFieldNames.emplace_back(sqlite3_column_name(FStatement, i));
-            const char* declared = sqlite3_column_decltype(FStatement, i);
-            FFieldKinds.push_back(declared ? std::optional(FieldKindOfDeclaredType(declared))
-                                           : std::nullopt);
-        }
-        Session().Register(this);
-        Step();
-        FOnFirstRow = true;
-    } catch (...) {
-        Close();
-        throw;
-    }
+    return std::make_unique<TTableFileRows>(dataDir, FDatabaseName, sql, parameter);
 }
 
-void TQuery::Bind(const TTranslatedSql& translation) {
-    int index = 0;
-    for (const TSqlBinding& binding : translation.Bindings) {
-        ++index;
-        switch (binding.Kind) {
-        case TSqlBinding::TKind::Text:
-            sqlite3_bind_text(FStatement, index, binding.Text.c_str(),
-                              static_cast<int>(binding.Text.size()), SQLITE_TRANSIENT);
-            break;
-        case TSqlBinding::TKind::Integer:
-            sqlite3_bind_int64(FStatement, index, binding.Integer);
-            break;
-        case TSqlBinding::TKind::Real:
-            sqlite3_bind_double(FStatement, index, binding.Real);
-            break;
-        case TSqlBinding::TKind::Parameter: {
-            const auto found = FParams.find(binding.Text);
-            if (found == FParams.end() || !found->second.HasValue())
-                throw EDatabaseError("The query's parameter \":" + binding.Text +
-                                     "\" has no value");
-            sqlite3_bind_double(FStatement, index, found->second.AsDateTime());
-            break;
-        }
-        }
+void TQuery::Open() {
+    if (Active())
+        return;
+    if (FDatabaseName.empty())
+        throw EDatabaseError("The query names no database alias");
+    if (!Session().Active())
+        Session().Open();
+    FRows = OpenRows();
+    for (int i = 0; i < FRows->FieldCount(); ++i) {
+        FFieldNames.push_back(FRows->FieldName(i));
+        FFieldKinds.push_back(FRows->FieldKind(i));
     }
+    Session().Register(this);
+    Fetch();
+    FOnFirstRow = true;
 }
 
 void TQuery::Close() {
     Session().Unregister(this);
-    sqlite3_finalize(FStatement);
-    FStatement = nullptr;
-    FTables.reset();
-    sqlite3_close(FDb);
-    FDb = nullptr;
+    FRows.reset();
     FEof = true;
     FFieldNames.clear();
     FFieldKinds.clear();
 }
 
-void TQuery::Step() {
-    const int code = sqlite3_step(FStatement);
-    if (code == SQLITE_ROW)
-        FEof = false;
-    else if (code == SQLITE_DONE)
-        FEof = true;
-    else
-        Fail(sqlite3_extended_errcode(FDb));
-}
-
-void TQuery::Fail(int code) {
+void TQuery::Fetch() {
     try {
-        FTables->RaiseQueryError(code);
+        FEof = !FRows->Fetch();
     } catch (...) {
         Close();
         throw;
@@ -217,7 +167,7 @@ void TQuery::Next() {
     if (!Active())
         throw EDatabaseError("Next: the query is closed");
     if (!FEof)
-        Step();
+        Fetch();
     FOnFirstRow = false;
 }
 
@@ -228,8 +178,13 @@ void TQuery::First() {
     }
     if (FOnFirstRow)
         return;
-    sqlite3_reset(FStatement);
-    Step();
+    try {
+        FRows->Restart();
+    } catch (...) {
+        Close();
+        throw;
+    }
+    Fetch();
     FOnFirstRow = true;
 }
 

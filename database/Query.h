@@ -8,11 +8,9 @@
 #include <string>
 #include <vector>
 
-struct sqlite3;
-struct sqlite3_stmt;
 class TQuery;
-class TTableFiles;
-struct TTranslatedSql;
+class TRowSource;
+struct TCell;
 
 // One field of the query's current row.
 class TField {
@@ -30,7 +28,7 @@ public:
 private:
     friend class TQuery;
     TField(const TQuery* query, int index) : FQuery(query), FIndex(index) {}
-    sqlite3_stmt* Row() const;
+    TCell Cell() const;
 
     const TQuery* FQuery;
     int FIndex;
@@ -48,10 +46,12 @@ private:
 };
 
 // A query in the local SQL dialect on the tables of an alias. The rows come from the
-// table files as they are fetched, never all at once. Opening again, or First, starts
-// again from the first row; First on a query that is still on its first row leaves it
-// there, as running a sorted statement again would cost as much as opening it. Every
-// failure raises EDatabaseError.
+// table files, or from the server of an alias whose tables live on one, as they are
+// fetched, never all at once. Opening again, or First, starts again from the first row;
+// First on a query that is still on its first row leaves it there, as running a sorted
+// statement again would cost as much as opening it. On a server the query reads one
+// snapshot from opening to closing, so every pass over its rows sees the same rows while
+// check-ins arrive. Every failure raises EDatabaseError.
 class TQuery {
 public:
     TQuery();
@@ -73,7 +73,7 @@ public:
 
     void Open();
     void Close();
-    bool Active() const { return FStatement != nullptr; }
+    bool Active() const { return FRows != nullptr; }
 
     bool Eof() const { return FEof; }
     void Next();
@@ -85,16 +85,15 @@ public:
 
 private:
     friend class TField;
-    void Step();
-    void Bind(const TTranslatedSql& translation);
-    [[noreturn]] void Fail(int code);
+    std::unique_ptr<TRowSource> OpenRows() const;
+    double ParameterValue(const std::string& name) const;
+    // Moves to the next row; a failure closes the query.
+    void Fetch();
 
     std::string FDatabaseName;
     std::vector<std::string> FSQL;
     std::map<std::string, TParam> FParams; // by lower-case name
-    sqlite3* FDb = nullptr;
-    sqlite3_stmt* FStatement = nullptr;
-    std::unique_ptr<TTableFiles> FTables;
+    std::unique_ptr<TRowSource> FRows;
     bool FEof = true;
     bool FOnFirstRow = false; // no Next since the statement last ran
     std::vector<std::string> FFieldNames;

@@ -85,6 +85,42 @@ void TSession::AddStandardAlias(const std::string& alias, const std::string& pat
     Config().AddValue(AliasInfoNode(alias) + ";PATH", path);
 }
 
+std::optional<TServerAddress> TSession::AliasServer(const std::string& alias) const {
+    std::optional<TServerAddress> server;
+    TServerAddress address;
+    const std::pair<const char*, std::string*> names[] = {{"SERVER NAME", &address.Host},
+                                                          {"PORT", &address.Port},
+                                                          {"DATABASE NAME", &address.Database},
+                                                          {"USER NAME", &address.User}};
+    bool onServer = false;
+    for (const std::string& line : GetAliasParams(alias)) {
+        const size_t equals = line.find('=');
+        const std::string name = line.substr(0, equals);
+        const std::string value = equals == std::string::npos ? "" : line.substr(equals + 1);
+        if (name == "TYPE")
+            onServer = SameNoCase(value, "POSTGRESQL");
+        for (const auto& [known, field] : names)
+            if (name == known)
+                *field = value;
+    }
+    if (onServer)
+        server = address;
+    return server;
+}
+
+void TSession::AddServerAlias(const std::string& alias, const std::string& path,
+                              const TServerAddress& server) const {
+    CheckAliasName(alias);
+    const TEngineConfig config = Config();
+    const std::string node = AliasInfoNode(alias);
+    config.AddValue(node + ";PATH", path);
+    config.AddValue(node + ";TYPE", "POSTGRESQL");
+    config.AddValue(node + ";SERVER NAME", server.Host);
+    config.AddValue(node + ";PORT", server.Port);
+    config.AddValue(node + ";DATABASE NAME", server.Database);
+    config.AddValue(node + ";USER NAME", server.User);
+}
+
 void TSession::SetPrivateDir(const std::string& directory) {
     if (FActive)
         throw EDatabaseError("The private directory of session \"" + FName +

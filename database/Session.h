@@ -1,7 +1,9 @@
 #pragma once
 #include "database/EngineConfig.h"
+#include "database/ServerConnection.h"
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -28,6 +30,15 @@ public:
     std::string AliasPath(const std::string& alias) const;
     // Registers the alias with its data directory, or points an existing one there.
     void AddStandardAlias(const std::string& alias, const std::string& path) const;
+
+    // Where the alias's tables live when its DB INFO says TYPE=POSTGRESQL (in any letter
+    // case); nothing when they are the table files in its PATH. Raises EDatabaseError
+    // when the alias is unknown.
+    std::optional<TServerAddress> AliasServer(const std::string& alias) const;
+    // Registers the alias as one whose tables live on the server; PATH still names the
+    // club's shared data folder, beside which its settings are.
+    void AddServerAlias(const std::string& alias, const std::string& path,
+                        const TServerAddress& server) const;
 
     // Where the engine puts its temporary files (sort spills of large queries) while this
     // session runs; empty means the system's temporary directory. Set only while closed.

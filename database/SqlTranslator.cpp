@@ -467,7 +467,7 @@ bool TryParseNumber(const std::string& text, TSqlBinding& binding) {
 
 class TEmitter {
 public:
-    explicit TEmitter(TTableCatalog& catalog) : FCatalog(catalog) {}
+    TEmitter(TTableCatalog& catalog, TSqlDialect dialect) : FCatalog(catalog), FDialect(dialect) {}
 
     TTranslatedSql Emit(const TStatement& statement) {
         for (const TTableItem& table : statement.Tables)
@@ -493,6 +493,8 @@ public:
             if (statement.OrderBy[i].Descending)
                 sql += " DESC";
         }
+        if (OnServer() && !statement.OrderBy.empty() && !statement.Distinct)
+            sql += TieBreakers();
         FResult.Sql = sql;
         return std::move(FResult);
     }
@@ -614,9 +616,28 @@ private:
         return QuoteName(field.Table->Alias) + "." + QuoteName(field.Field->Name);
     }
 
+    bool OnServer() const { return FDialect == TSqlDialect::PostgreSQL; }
+
     std::string Bind(TSqlBinding binding) {
         FResult.Bindings.push_back(std::move(binding));
-        return "?";
+        return OnServer() ? "$" + std::to_string(FResult.Bindings.size()) : "?";
+    }
+
+    // Text sorted by its bytes, as the table files sort it. A DISTINCT statement may only
+    // sort by what it selects, so it keeps the server's collation.
+    std::string SortedField(const TFieldRef& field) const {
+        const bool bytewise =
+            OnServer() && !FStatement->Distinct && field.Field->Kind == TFieldKind::Text;
+        return FieldSql(field) + (bytewise ? " COLLATE \"C\"" : "");
+    }
+
+    std::string TieBreakers() const {
+        std::string sql;
+        for (const TSelectItem& item : FStatement->Items)
+            if (item.Type == TSelectItem::TType::Value)
+                if (auto field = ResolveField(*item.Value))
+                    sql += ", " + SortedField(*field);
+        return sql;
     }
 
     [[noreturn]] static void NotA(const TSqlToken& token, TFieldKind kind, const std::string& how) {
@@ -752,7 +773,8 @@ private:
                 Fail("LIKE compares text, but " + args[0]->Token->Where() + " is a " +
                      KindName(*kind) + " field");
             std::string sql = Operand(*args[0], std::nullopt);
-            return sql + negation + " LIKE " + Operand(*args[1], TFieldKind::Text);
+            return sql + negation + (OnServer() ? " ILIKE " : " LIKE ") +
+                   Operand(*args[1], TFieldKind::Text);
         }
         case TExpr::TType::Between: {
             const std::optional<TFieldKind> kind = KindOf(*args[0]);
@@ -778,15 +800,24 @@ private:
         Fail("expected a condition at " + expr.Token->Where());
     }
 
+    void AddResultKinds(const TTableSchema& schema) {
+        for (const TTableField& field : schema.Fields)
+            FResult.ResultKinds.emplace_back(field.Kind);
+    }
+
     std::string SelectItem(const TSelectItem& item) {
         switch (item.Type) {
         case TSelectItem::TType::Star:
+            for (const TTableRef& table : FTables)
+                AddResultKinds(table.Schema);
             return "*";
         case TSelectItem::TType::TableStar:
+            AddResultKinds(ResolveQualifier(*item.Qualifier).Schema);
             return QuoteName(ResolveQualifier(*item.Qualifier).Alias) + ".*";
         case TSelectItem::TType::Value:
             break;
         }
+        FResult.ResultKinds.push_back(KindOf(*item.Value));
         // The result field is called as the query writes it, so FieldByName finds the
         // names the query's author used.
         const std::string name = item.Alias ? item.Alias->Text : item.Value->Token->Text;
@@ -827,7 +858,7 @@ private:
         }
         if (value->Type == TExpr::TType::Field) {
             if (auto field = ResolveField(*value))
-                return FieldSql(*field);
+                return SortedField(*field);
             if (!value->Qualifier && IsResultName(token.Text))
                 return QuoteName(token.Text);
             return Operand(*value, std::nullopt); // raises the missing field's error
@@ -838,6 +869,7 @@ private:
     }
 
     TTableCatalog& FCatalog;
+    TSqlDialect FDialect;
     const TStatement* FStatement = nullptr;
     std::vector<TTableRef> FTables;
     TTranslatedSql FResult;
@@ -855,10 +887,11 @@ std::string QuoteSqlName(const std::string& name) {
     return quoted + "\"";
 }
 
-TTranslatedSql TranslateLocalSql(const std::string& text, TTableCatalog& catalog) {
+TTranslatedSql TranslateLocalSql(const std::string& text, TTableCatalog& catalog,
+                                 TSqlDialect dialect) {
     const std::vector<TSqlToken> tokens = TokenizeSql(text);
     const TStatement statement = TParser(tokens).Parse();
-    return TEmitter(catalog).Emit(statement);
+    return TEmitter(catalog, dialect).Emit(statement);
 }
 
 std::vector<std::string> SqlParameterNames(const std::string& text) {

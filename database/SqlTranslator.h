@@ -1,6 +1,7 @@
 #pragma once
 #include "database/FieldKind.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -36,8 +37,18 @@ struct TSqlBinding {
 
 struct TTranslatedSql {
     std::string Sql;
-    std::vector<TSqlBinding> Bindings; // in the order of the "?"s in Sql
+    std::vector<TSqlBinding> Bindings; // in the order of the placeholders in Sql
+    // What each result field holds, in order; nothing for a computed value.
+    std::vector<std::optional<TFieldKind>> ResultKinds;
 };
+
+// Whose SQL a statement is translated into: SQLite's for the table files, PostgreSQL's
+// for a club whose tables live on a server. On the server the placeholders are numbered
+// ($1), LIKE ignores case as it does in the table files, and text sorts by its bytes (as
+// the table files sort it) whatever the server's own collation; rows that tie on the
+// statement's sort keys come in the order of the selected fields, so that every pass of
+// a report, and every run, gets the same order.
+enum class TSqlDialect { SQLite, PostgreSQL };
 
 // Translates one statement of the local SQL dialect into SQLite's. The dialect is a
 // query: select [distinct] fields or values from tables with aliases, joined by
@@ -49,9 +60,10 @@ struct TTranslatedSql {
 // for a logical field, a number for a numeric field, text otherwise. Named parameters
 // (:pstart) are bound when the query opens. Anything else raises EDatabaseError saying
 // what is wrong and where.
-TTranslatedSql TranslateLocalSql(const std::string& text, TTableCatalog& catalog);
+TTranslatedSql TranslateLocalSql(const std::string& text, TTableCatalog& catalog,
+                                 TSqlDialect dialect = TSqlDialect::SQLite);
 
-// A name as SQLite reads it between double quotes.
+// A name as SQLite and PostgreSQL read it between double quotes.
 std::string QuoteSqlName(const std::string& name);
 
 // The named parameters of a statement, in lower case, each once, in order of appearance.

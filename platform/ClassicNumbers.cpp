@@ -9,6 +9,12 @@ std::string FormatReal(double value) {
     return std::string(text, written.ptr);
 }
 
+std::string FormatRealExact(double value) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
+
 std::optional<double> ParseReal(std::string_view text) {
     // from_chars takes no "+", where strtod did.
     if (!text.empty() && text.front() == '+')

@@ -10,6 +10,9 @@
 // Fifteen significant digits, trailing zeros dropped, exponent for very large or small
 // values (as printf's "%.15g" in the C locale).
 std::string FormatReal(double value);
+// The shortest text that reads back as exactly the same value ("46000.520833333336"),
+// for handing a number to another program without losing a bit.
+std::string FormatRealExact(double value);
 // The whole text as a real number ("1.5", "-2", ".5", "3e4"); nothing when anything else
 // is in it or the value is out of range.
 std::optional<double> ParseReal(std::string_view text);

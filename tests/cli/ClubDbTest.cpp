@@ -181,10 +181,10 @@ TEST(ClubDemo, TheSameSeedGivesTheSameClubAndAClubIsNeverOverwritten) {
     TClubFixture fixture;
     TFixedClock clock(Today);
     const fs::path base = fixture.DataDir().parent_path();
-    const TDemoOptions options{40, 500, 7};
+    const TDemoOptions options{40, 500, 7, {}};
     CreateDemoClub(base / "a", options);
     CreateDemoClub(base / "b", options);
-    CreateDemoClub(base / "c", TDemoOptions{40, 500, 8});
+    CreateDemoClub(base / "c", TDemoOptions{40, 500, 8, {}});
     auto dump = [&](const std::string& club) {
         const fs::path data = base / club / "Data";
         std::vector<std::string> rows = NativeRows(

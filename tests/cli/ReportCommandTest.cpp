@@ -107,9 +107,13 @@ TEST(VitalstepReport, HelpDocumentsTheCommand) {
         EXPECT_NE(run.Out.find(word), std::string::npos) << word;
 }
 
-class VitalstepReportRun : public ::testing::Test {
+// Every run on both backends: the table files and a server club.
+class VitalstepReportRun : public testing::TestWithParam<TClubBackend> {
 protected:
     void SetUp() override {
+        SKIP_UNLESS_BACKEND_RUNS(GetParam());
+        FClub = std::make_unique<TReportClub>(GetParam());
+        TReportClub& Club = *FClub;
         Club.AddMember(1, "1001", "Ann", "O'Neil", "NV-001", true);
         Club.AddVisits(1, {MakeDate(2026, 2, 5) + MakeTime(7, 5, 9),
                            MakeDate(2026, 2, 12) + MakeTime(18, 0),
@@ -121,12 +125,16 @@ protected:
     fs::path Output(const std::string& name) const { return Dir / name; }
 
     TFixedClock Clock{MakeDate(2026, 3, 19) + MakeTime(15, 0)};
-    TReportClub Club;
+    std::unique_ptr<TReportClub> FClub;
     TTempDir Dir;
     TScopedScriptedUI UI; // any box or prompt would be seen here
 };
 
-TEST_F(VitalstepReportRun, WritesTheReportFileForANamedRange) {
+INSTANTIATE_TEST_SUITE_P(, VitalstepReportRun,
+                         testing::Values(TClubBackend::TableFiles, TClubBackend::Server),
+                         [](const auto& info) { return BackendName(info.param); });
+
+TEST_P(VitalstepReportRun, WritesTheReportFileForANamedRange) {
     const fs::path file = Output("february.vsr");
     // "Last Month" runs to the last day's midnight, so the 28th at 9:00 is not in it.
     const TCommandRun run =
@@ -145,7 +153,7 @@ TEST_F(VitalstepReportRun, WritesTheReportFileForANamedRange) {
     EXPECT_TRUE(UI.Script.Boxes.empty()) << UI.Script.Boxes.front().Text;
 }
 
-TEST_F(VitalstepReportRun, WritesAPdfThatAReaderReads) {
+TEST_P(VitalstepReportRun, WritesAPdfThatAReaderReads) {
     const fs::path file = Output("february.pdf");
     const TCommandRun run =
         Report({"--from", "2/1/2026", "--to", "3/1/26", "--format", "pdf", "-o", file.string()});
@@ -164,7 +172,7 @@ TEST_F(VitalstepReportRun, WritesAPdfThatAReaderReads) {
     EXPECT_EQ(text.find("Berg"), std::string::npos);
 }
 
-TEST_F(VitalstepReportRun, WritesTheUsageExportOfTheExportButton) {
+TEST_P(VitalstepReportRun, WritesTheUsageExportOfTheExportButton) {
     const fs::path file = Output("Export.txt");
     const TCommandRun run =
         Report({"--range", "Last Month", "--format", "txt", "-o", file.string()});
@@ -192,7 +200,7 @@ TEST_F(VitalstepReportRun, WritesTheUsageExportOfTheExportButton) {
 // German regional settings, where the date separator is ".", a script's ISO dates and
 // the importer's file are the same as anywhere, and the report shown to people keeps
 // the regional separator.
-TEST_F(VitalstepReportRun, TheProgramWritesTheUsageExportAndTheReportPages) {
+TEST_P(VitalstepReportRun, TheProgramWritesTheUsageExportAndTheReportPages) {
     QProcessEnvironment german = QProcessEnvironment::systemEnvironment();
     german.insert("LANG", "de_DE.UTF-8");
     german.insert("LC_ALL", "de_DE.UTF-8");
@@ -226,7 +234,7 @@ TEST_F(VitalstepReportRun, TheProgramWritesTheUsageExportAndTheReportPages) {
         << slashes.Err;
 }
 
-TEST_F(VitalstepReportRun, ARangeWithoutVisitsWritesNothing) {
+TEST_P(VitalstepReportRun, ARangeWithoutVisitsWritesNothing) {
     for (const std::string format : {"pdf", "xlsx"}) {
         const fs::path file = Output("march." + format);
         const TCommandRun run =

@@ -23,10 +23,20 @@ void ExpectContains(const std::string& text, const std::string& part) {
     EXPECT_NE(text.find(part), std::string::npos) << text << "\n lacks: " << part;
 }
 
+// The data tests run on the table files and on a server club alike.
+class QueryOnBackends : public testing::TestWithParam<TClubBackend> {
+protected:
+    void SetUp() override { SKIP_UNLESS_BACKEND_RUNS(GetParam()); }
+};
+
 } // namespace
 
-TEST(Query, ReadsRowsFieldsAndStartsAgainWhenReopened) {
-    TClubFixture club;
+INSTANTIATE_TEST_SUITE_P(, QueryOnBackends,
+                         testing::Values(TClubBackend::TableFiles, TClubBackend::Server),
+                         [](const auto& info) { return BackendName(info.param); });
+
+TEST_P(QueryOnBackends, ReadsRowsFieldsAndStartsAgainWhenReopened) {
+    TClubFixture club("diDerAvIvoz", GetParam());
     CreateVisitTables(club);
     TQuery query;
     query.SetDatabaseName("DIDERAVIVOZ");
@@ -67,8 +77,8 @@ TEST(Query, ReadsRowsFieldsAndStartsAgainWhenReopened) {
     EXPECT_THROW(query.FieldByName("membrno"), EDatabaseError);
 }
 
-TEST(Query, TakesDateTimeParametersByNameWithoutRegardToCase) {
-    TClubFixture club;
+TEST_P(QueryOnBackends, TakesDateTimeParametersByNameWithoutRegardToCase) {
+    TClubFixture club("diDerAvIvoz", GetParam());
     CreateVisitTables(club);
     TQuery query;
     query.SetDatabaseName(club.Alias());

@@ -100,6 +100,37 @@ TEST(SqlTranslator, RunsTheExportQueryWithItsParameters) {
               (std::vector<std::string>{"pstart", "pend"}));
 }
 
+TEST(SqlTranslator, WritesTheServersDialectForTheSameQueries) {
+    TFakeCatalog catalog;
+    const TTranslatedSql sql = TranslateLocalSql(ExportText, catalog, TSqlDialect::PostgreSQL);
+    // Numbered placeholders; text sorted by its bytes as the table files sort it, and
+    // ties broken by the selected fields so every pass reads the rows in one order.
+    EXPECT_EQ(sql.Sql,
+              "SELECT \"l\".\"memberno\" AS \"memberno\", \"l\".\"firstname\" AS \"firstname\", "
+              "\"l\".\"lastname\" AS \"lastname\", \"l\".\"blue\" AS \"blue\", "
+              "\"c\".\"Timestamp\" AS \"Timestamp\" FROM \"t\".\"ckusage\" AS \"c\" JOIN "
+              "\"t\".\"lead\" AS \"l\" ON (\"c\".\"leadid\" = \"l\".\"leadno\" AND "
+              "\"c\".\"Timestamp\" >= $1 AND \"c\".\"Timestamp\" <= $2) WHERE "
+              "\"l\".\"fitnessenrolled\" = $3 ORDER BY \"l\".\"memberno\" COLLATE \"C\", "
+              "\"l\".\"memberno\" COLLATE \"C\", \"l\".\"firstname\" COLLATE \"C\", "
+              "\"l\".\"lastname\" COLLATE \"C\", \"l\".\"blue\" COLLATE \"C\", "
+              "\"c\".\"Timestamp\"");
+    EXPECT_EQ(Bindings(sql), (std::vector<std::string>{"param:pstart", "param:pend", "integer:1"}));
+    EXPECT_EQ(sql.ResultKinds, (std::vector<std::optional<TFieldKind>>{
+                                   TFieldKind::Text, TFieldKind::Text, TFieldKind::Text,
+                                   TFieldKind::Text, TFieldKind::DateTime}));
+
+    // LIKE ignores case in the table files, so it does on the server too; a DISTINCT
+    // statement may sort only by what it selects.
+    const TTranslatedSql like = TranslateLocalSql(
+        "select distinct l.lastname, 1 from lead l where l.lastname like \"o%\" order by 1",
+        catalog, TSqlDialect::PostgreSQL);
+    EXPECT_EQ(like.Sql, "SELECT DISTINCT \"l\".\"lastname\" AS \"lastname\", $1 AS \"1\" FROM "
+                        "\"t\".\"lead\" AS \"l\" WHERE \"l\".\"lastname\" ILIKE $2 ORDER BY 1");
+    EXPECT_EQ(like.ResultKinds,
+              (std::vector<std::optional<TFieldKind>>{TFieldKind::Text, std::nullopt}));
+}
+
 TEST(SqlTranslator, ReadsLiteralsByTheFieldTheyAreComparedWith) {
     struct TCase {
         const char* Where;

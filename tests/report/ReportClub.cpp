@@ -26,9 +26,19 @@ std::string Number(double value) {
 
 } // namespace
 
-TReportClub::TReportClub(const std::string& clubName, bool registered) {
-    for (const char* table : {"ckusage", "lead"})
-        FTables.Exec(table, ClubTables::Definition(table).CreateSql);
+void CreateClubTables(const TClubFixture& club) {
+    const bool server = club.Backend() == TClubBackend::Server;
+    if (server)
+        club.Exec("ckusage", ClubTables::ServerTypesSql);
+    for (const char* name : {"ckusage", "lead"}) {
+        const ClubTables::TTableDefinition& table = ClubTables::Definition(name);
+        club.Exec(name, server ? table.ServerCreateSql : table.CreateSql);
+    }
+}
+
+TReportClub::TReportClub(const std::string& clubName, bool registered, TClubBackend backend)
+    : FTables("diDerAvIvoz", backend) {
+    CreateClubTables(FTables);
     std::filesystem::create_directory(ConfigDir());
     std::string ini = "[General]\nClubName=" + clubName + "\n\n[WorkStations]\n";
     if (registered)
@@ -48,7 +58,7 @@ void TReportClub::AddMember(int leadno, const std::string& memberno, const std::
                             bool enrolled) const {
     FTables.Exec("lead", "INSERT INTO lead VALUES (" + std::to_string(leadno) + ", " +
                              Quoted(memberno) + ", " + Quoted(firstName) + ", " + Quoted(lastName) +
-                             ", " + Quoted(blue) + ", " + (enrolled ? "1" : "0") + ")");
+                             ", " + Quoted(blue) + ", " + (enrolled ? "TRUE" : "FALSE") + ")");
 }
 
 void TReportClub::AddVisit(int leadid, TDateTime when) const {
@@ -65,6 +75,11 @@ void TReportClub::AddVisits(int leadid, const std::vector<TDateTime>& times) con
 }
 
 int TReportClub::CountVisits(TDateTime fromDate, TDateTime toDate) const {
+    if (FTables.Backend() == TClubBackend::Server)
+        return std::stoi(FTables.Server().QueryValue(
+            "SELECT count(*) FROM ckusage c JOIN lead m ON c.leadid = m.leadno WHERE "
+            "m.fitnessenrolled AND c.\"Timestamp\" >= " +
+            Number(fromDate) + " AND c.\"Timestamp\" <= " + Number(toDate)));
     sqlite3* db = nullptr;
     EXPECT_EQ(sqlite3_open(FTables.TableFile("ckusage").c_str(), &db), SQLITE_OK);
     const std::string attach = "ATTACH " + Quoted(FTables.TableFile("lead").string()) + " AS l";

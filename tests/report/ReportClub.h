@@ -10,7 +10,9 @@
 
 class TReportClub {
 public:
-    explicit TReportClub(const std::string& clubName = "Riverside Fitness", bool registered = true);
+    explicit TReportClub(const std::string& clubName = "Riverside Fitness", bool registered = true,
+                         TClubBackend backend = TClubBackend::TableFiles);
+    explicit TReportClub(TClubBackend backend) : TReportClub("Riverside Fitness", true, backend) {}
 
     void AddMember(int leadno, const std::string& memberno, const std::string& firstName,
                    const std::string& lastName, const std::string& blue, bool enrolled) const;
@@ -21,8 +23,8 @@ public:
     // The engine settings that clubdb gives a club it makes, which a run keeps as they are.
     void SetClubDbEngineSettings() const;
 
-    // Counts, with SQLite itself and not the tool's query, the check-ins of enrolled
-    // members from the first date's midnight to the second's, both included.
+    // Counts, with the backend's own SQL and not the tool's query, the check-ins of
+    // enrolled members from the first date's midnight to the second's, both included.
     int CountVisits(TDateTime fromDate, TDateTime toDate) const;
 
     const TClubFixture& Tables() const { return FTables; }
@@ -31,6 +33,10 @@ public:
 private:
     TClubFixture FTables;
 };
+
+// Creates the two tables the report reads, ckusage and lead, with the tool's own
+// definitions for the fixture's backend.
+void CreateClubTables(const TClubFixture& club);
 
 TDateTime MakeDate(int year, int month, int day);
 TDateTime MakeTime(int hour, int minute, int second = 0);

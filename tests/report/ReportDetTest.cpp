@@ -136,25 +136,30 @@ std::optional<std::string> PdfText(const QString& file) {
     return text.readAllStandardOutput().toStdString();
 }
 
+// The tests that concern the data run on both backends (ReportDetOnBackends).
 class ReportDetTest : public ::testing::Test {
 protected:
+    virtual TClubBackend Backend() const { return TClubBackend::TableFiles; }
+
     void SetUp() override {
+        SKIP_UNLESS_BACKEND_RUNS(Backend());
+        FClub = std::make_unique<TReportClub>(Backend());
         Clock::SetFixed(MakeDate(2026, 2, 3) + MakeTime(9, 30));
         // Enrolled, three visits in January.
-        Club.AddMember(1, "1001", "Ann", "O'Neil", "NV-001", true);
-        Club.AddVisits(1, {MakeDate(2026, 1, 5) + MakeTime(7, 5, 9),
-                           MakeDate(2026, 1, 12) + MakeTime(18, 0),
-                           MakeDate(2026, 1, 30) + MakeTime(23, 59, 59)});
+        Club().AddMember(1, "1001", "Ann", "O'Neil", "NV-001", true);
+        Club().AddVisits(1, {MakeDate(2026, 1, 5) + MakeTime(7, 5, 9),
+                             MakeDate(2026, 1, 12) + MakeTime(18, 0),
+                             MakeDate(2026, 1, 30) + MakeTime(23, 59, 59)});
         // Not enrolled: never listed.
-        Club.AddMember(2, "1002", "Bo", "Berg", "", false);
-        Club.AddVisit(2, MakeDate(2026, 1, 6) + MakeTime(10, 0));
+        Club().AddMember(2, "1002", "Bo", "Berg", "", false);
+        Club().AddVisit(2, MakeDate(2026, 1, 6) + MakeTime(10, 0));
         // Enrolled: one visit exactly at the to-date's midnight (listed), one later that
         // day and one the day before the from-date (neither listed).
-        Club.AddMember(3, "1003", "José", "Nuñez, Jr.", "NV-003", true);
-        Club.AddVisits(3, {MakeDate(2026, 1, 31), MakeDate(2026, 1, 31) + MakeTime(0, 0, 1),
-                           MakeDate(2025, 12, 31) + MakeTime(12, 0)});
+        Club().AddMember(3, "1003", "José", "Nuñez, Jr.", "NV-003", true);
+        Club().AddVisits(3, {MakeDate(2026, 1, 31), MakeDate(2026, 1, 31) + MakeTime(0, 0, 1),
+                             MakeDate(2025, 12, 31) + MakeTime(12, 0)});
         // A check-in of a member who is no longer in the table.
-        Club.AddVisit(9, MakeDate(2026, 1, 7) + MakeTime(8, 0));
+        Club().AddVisit(9, MakeDate(2026, 1, 7) + MakeTime(8, 0));
         CreateIniFile();
     }
     void TearDown() override {
@@ -175,13 +180,24 @@ protected:
         ShowAttendanceReport(nullptr, false, from, to);
     }
 
-    TReportClub Club;
+    const TReportClub& Club() const { return *FClub; }
+
+    std::unique_ptr<TReportClub> FClub;
     TScopedScriptedUI UI;
     const TDateTime January1 = MakeDate(2026, 1, 1);
     const TDateTime January31 = MakeDate(2026, 1, 31);
 };
 
-TEST_F(ReportDetTest, PreviewListsEveryVisitOfTheEnrolledMembersWithTheTotal) {
+class ReportDetOnBackends : public ReportDetTest, public testing::WithParamInterface<TClubBackend> {
+protected:
+    TClubBackend Backend() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(, ReportDetOnBackends,
+                         testing::Values(TClubBackend::TableFiles, TClubBackend::Server),
+                         [](const auto& info) { return BackendName(info.param); });
+
+TEST_P(ReportDetOnBackends, PreviewListsEveryVisitOfTheEnrolledMembersWithTheTotal) {
     TDocumentSummary summary;
     Preview(January1, January31, [&](TReportPreview& preview) {
         EXPECT_EQ(preview.windowTitle(), "Transaction Detail Report");
@@ -201,11 +217,11 @@ TEST_F(ReportDetTest, PreviewListsEveryVisitOfTheEnrolledMembersWithTheTotal) {
                                                     "1001|NV-001|Ann|O'Neil|01/12/2026|18:00:00",
                                                     "1001|NV-001|Ann|O'Neil|01/30/2026|23:59:59"}));
     EXPECT_EQ(summary.Lines[3], "1003|NV-003|José|Nuñez, Jr.|01/31/2026|00:00:00");
-    EXPECT_EQ(Club.CountVisits(January1, January31), 4);
+    EXPECT_EQ(Club().CountVisits(January1, January31), 4);
     EXPECT_EQ(summary.Total, "Total Visits  4");
 }
 
-TEST_F(ReportDetTest, AnEmptyRangeWarnsAndShowsNoReport) {
+TEST_P(ReportDetOnBackends, AnEmptyRangeWarnsAndShowsNoReport) {
     const std::pair<TDateTime, TDateTime> ranges[] = {
         {January31 - 1, January31 - 1},                // equal dates: only check-ins at midnight
         {MakeDate(2026, 3, 1), MakeDate(2026, 3, 31)}, // nobody came
@@ -221,21 +237,21 @@ TEST_F(ReportDetTest, AnEmptyRangeWarnsAndShowsNoReport) {
         }
 }
 
-TEST_F(ReportDetTest, TheTotalCountsEveryPassAfresh) {
+TEST_P(ReportDetOnBackends, TheTotalCountsEveryPassAfresh) {
     // Enough visits for several pages.
     std::vector<TDateTime> times;
     for (int i = 0; i < 150; ++i)
         times.push_back(MakeDate(2026, 1, 1 + i % 28) + MakeTime(6 + i % 12, i % 60, i % 7));
     for (int member = 10; member < 13; ++member) {
-        Club.AddMember(member, std::to_string(2000 + member), "M", "Many", "NV", true);
-        Club.AddVisits(member, times);
+        Club().AddMember(member, std::to_string(2000 + member), "M", "Many", "NV", true);
+        Club().AddVisits(member, times);
     }
-    const int expected = Club.CountVisits(January1, January31);
+    const int expected = Club().CountVisits(January1, January31);
     ASSERT_EQ(expected, 4 + 3 * 150);
-    const std::string saved = (Club.ConfigDir().parent_path() / "january.vsr").string();
+    const std::string saved = (Club().ConfigDir().parent_path() / "january.vsr").string();
 
     const QString printed =
-        QString::fromStdString((Club.ConfigDir().parent_path() / "printed.pdf").string());
+        QString::fromStdString((Club().ConfigDir().parent_path() / "printed.pdf").string());
 
     TDocumentSummary shown;
     int pages = 0;
@@ -280,7 +296,7 @@ TEST_F(ReportDetTest, PrintingThroughTheDialog) {
     EXPECT_TRUE(UI.Script.Boxes.empty());
 
     const QString file =
-        QString::fromStdString((Club.ConfigDir().parent_path() / "p.pdf").string());
+        QString::fromStdString((Club().ConfigDir().parent_path() / "p.pdf").string());
     {
         TModalScript script({[&](QWidget* modal) { PrintToFile(modal, file); }});
         ShowAttendanceReport(nullptr, true, January1, January31);

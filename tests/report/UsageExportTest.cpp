@@ -8,6 +8,7 @@
 #include "platform/RegionalSettings.h"
 #include "platform/ReplacingFile.h"
 #include "tests/database/ClubFixture.h"
+#include "tests/report/ReportClub.h"
 #include "tests/support/TestDates.h"
 
 #include <algorithm>
@@ -33,18 +34,24 @@ const TDateTime OneSecond = EncodeTime(0, 0, 1);
 
 // A small club whose names hold what a file of quoted fields must survive: a comma, an
 // apostrophe, a double quote, accents, a character Windows-1252 lacks, an empty field.
+// The tests that concern the data run on both backends (UsageExportOnBackends); those
+// about the file written run on the table files alone.
 class UsageExportTest : public ::testing::Test {
 protected:
+    virtual TClubBackend Backend() const { return TClubBackend::TableFiles; }
+
     void SetUp() override {
-        for (const ClubTables::TTableDefinition& table : ClubTables::Definitions())
-            Club.Exec(table.Name, table.CreateSql);
-        Club.Exec("lead",
-                  {"INSERT INTO lead VALUES (1, '0042', 'Robert \"Bob\"', 'O''Brien', 'NV7', 1)",
-                   "INSERT INTO lead VALUES (2, '0007', 'José', 'Nuñez, Jr.', NULL, 1)",
-                   "INSERT INTO lead VALUES (3, '0100', 'Łukasz', 'Zoë €', 'NV9', 1)",
-                   "INSERT INTO lead VALUES (4, '0050', 'Not', 'Enrolled', 'NV4', 0)",
-                   "INSERT INTO lead VALUES (5, '0060', 'Never', 'Filled', 'NV5', NULL)",
-                   "INSERT INTO lead VALUES (6, '0080', 'Ann', 'Lee', 'NV8', 1)"});
+        SKIP_UNLESS_BACKEND_RUNS(Backend());
+        FClub = std::make_unique<TClubFixture>("diDerAvIvoz", Backend());
+        CreateClubTables(Club());
+        Club().Exec(
+            "lead",
+            {"INSERT INTO lead VALUES (1, '0042', 'Robert \"Bob\"', 'O''Brien', 'NV7', TRUE)",
+             "INSERT INTO lead VALUES (2, '0007', 'José', 'Nuñez, Jr.', NULL, TRUE)",
+             "INSERT INTO lead VALUES (3, '0100', 'Łukasz', 'Zoë €', 'NV9', TRUE)",
+             "INSERT INTO lead VALUES (4, '0050', 'Not', 'Enrolled', 'NV4', FALSE)",
+             "INSERT INTO lead VALUES (5, '0060', 'Never', 'Filled', 'NV5', NULL)",
+             "INSERT INTO lead VALUES (6, '0080', 'Ann', 'Lee', 'NV8', TRUE)"});
         AddCheckIn(1, Mar7 + EncodeTime(14, 5, 9));
         AddCheckIn(2, Mar7 + EncodeTime(6, 0, 0));
         AddCheckIn(6, Mar8); // the next day at exactly 00:00:00
@@ -56,8 +63,8 @@ protected:
     void TearDown() override { Regional() = TRegionalSettings{}; }
 
     void AddCheckIn(int lead, TDateTime when) const {
-        Club.Exec("ckusage",
-                  "INSERT INTO ckusage VALUES (" + std::to_string(lead) + ", " + Real(when) + ")");
+        Club().Exec("ckusage", "INSERT INTO ckusage VALUES (" + std::to_string(lead) + ", " +
+                                   Real(when) + ")");
     }
     std::string Export(TDateTime from, TDateTime to) const {
         const fs::path file = Dir / "Export.txt";
@@ -73,9 +80,21 @@ protected:
         return names;
     }
 
-    TClubFixture Club;
+    const TClubFixture& Club() const { return *FClub; }
+
+    std::unique_ptr<TClubFixture> FClub;
     TTempDir Dir;
 };
+
+class UsageExportOnBackends : public UsageExportTest,
+                              public testing::WithParamInterface<TClubBackend> {
+protected:
+    TClubBackend Backend() const override { return GetParam(); }
+};
+
+INSTANTIATE_TEST_SUITE_P(, UsageExportOnBackends,
+                         testing::Values(TClubBackend::TableFiles, TClubBackend::Server),
+                         [](const auto& info) { return BackendName(info.param); });
 
 // Each line in Windows-1252: "Ł" has no place there and becomes "?".
 const std::string BobLine = "\"0042\",\"NV7\",\"Robert \"\"Bob\"\"\",\"O'Brien\",\"03/07/2026\","
@@ -87,7 +106,7 @@ const std::string AnnMidnightLine =
 const std::string ZoeLine = "\"0100\",\"NV9\",\"?ukasz\",\"Zo\xEB \x80\",\"03/01/2026\","
                             "\"23:59:59\"\r\n";
 
-TEST_F(UsageExportTest, WritesOneQuotedLinePerVisitByMemberNumber) {
+TEST_P(UsageExportOnBackends, WritesOneQuotedLinePerVisitByMemberNumber) {
     const struct {
         const char* Name;
         TDateTime From, To;
@@ -107,7 +126,7 @@ TEST_F(UsageExportTest, WritesOneQuotedLinePerVisitByMemberNumber) {
 
 // The file is read by the programme's importer, not by people: its dates and times keep
 // "/" and ":" under any regional separators.
-TEST_F(UsageExportTest, WritesTheImportersSeparatorsWhateverTheRegionalOnes) {
+TEST_P(UsageExportOnBackends, WritesTheImportersSeparatorsWhateverTheRegionalOnes) {
     for (const auto& [date, time] : {std::pair{'.', '.'}, std::pair{'-', ':'}}) {
         Regional().DateSeparator = date;
         Regional().TimeSeparator = time;
@@ -190,17 +209,17 @@ TEST_F(UsageExportTest, AReadOnlyFileOrDirectoryIsAnErrorAndChangesNothing) {
     EXPECT_TRUE(fs::is_empty(Dir / "locked"));
 }
 
-TEST_F(UsageExportTest, AQueryErrorWritesNoFile) {
+TEST_P(UsageExportOnBackends, AQueryErrorWritesNoFile) {
     const fs::path file = Dir / "Export.txt";
     WriteFileBytes(file, "previous export");
-    fs::remove(Club.TableFile("ckusage"));
+    Club().DropTable("ckusage");
     EXPECT_THROW(WriteUsageExport(Mar7, Mar8, file.string()), EDatabaseError);
     EXPECT_THROW(WriteUsageExport(Mar7, Mar8, (Dir / "new.txt").string()), EDatabaseError);
     EXPECT_EQ(ReadFileBytes(file), "previous export");
     EXPECT_EQ(Names(Dir.Path()), std::vector<std::string>{"Export.txt"});
 }
 
-TEST_F(UsageExportTest, TheQueryCanBeRunAgainWithOtherDates) {
+TEST_P(UsageExportOnBackends, TheQueryCanBeRunAgainWithOtherDates) {
     TQuery qryExport;
     PrepareUsageExportQuery(qryExport);
     const fs::path file = Dir / "Export.txt";
@@ -272,7 +291,7 @@ TEST(UsageExportDemoClub, LinesEqualThoseOfANativeQueryOfTheSameTables) {
     const TDateTime today = Date(2026, 5, 20);
     Clock::SetFixed(today + 0.4);
     const fs::path dir = fixture.DataDir().parent_path() / "club";
-    CreateDemoClub(dir, TDemoOptions{300, 20000, 3});
+    CreateDemoClub(dir, TDemoOptions{300, 20000, 3, {}});
     Clock::SetFixed(std::nullopt);
     const fs::path file = dir / "Export.txt";
     const struct {
