@@ -1,8 +1,8 @@
 #include "ClubDemo.h"
 
-#include "app/ClubTables.h"
 #include "cli/ClubDbError.h"
 #include "cli/TableFileWriter.h"
+#include "club/ClubTables.h"
 #include "database/Session.h"
 #include "platform/Clock.h"
 #include "platform/MountPoint.h"
