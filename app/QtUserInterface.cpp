@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,8 +75,12 @@ std::optional<TSaveFileAnswer> TQtUserInterface::AskSaveFileName(const TSaveFile
     }
     dialog.setDefaultSuffix(Q(request.DefaultExtension));
     dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.PromptOverwrite);
+    if (!request.Directory.empty())
+        dialog.setDirectory(Q(request.Directory));
     if (!request.FileName.empty())
-        dialog.selectFile(Q(request.FileName));
+        dialog.selectFile(request.Directory.empty()
+                              ? Q(request.FileName)
+                              : QDir(Q(request.Directory)).filePath(Q(request.FileName)));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     TSaveFileAnswer answer;
@@ -95,6 +100,8 @@ std::optional<std::string> TQtUserInterface::AskOpenFileName(const TOpenFileRequ
         filters << Q(filter);
     if (!filters.isEmpty())
         dialog.setNameFilters(filters);
+    if (!request.Directory.empty())
+        dialog.setDirectory(Q(request.Directory));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return std::nullopt;
     return dialog.selectedFiles().first().toStdString();

@@ -8,10 +8,17 @@
 #include "reportengine/ReportDocument.h"
 #include "reportengine/ReportExport.h"
 #include "reportengine/ReportGenerator.h"
+#include "reportengine/ReportPagePainter.h"
+#include "reportengine/ReportPageSearch.h"
 #include "reportengine/ReportPrinter.h"
+#include "reportengine/ReportThumbnails.h"
+#include "reportengine/ReportUnits.h"
 #include "tests/reportengine/SampleReport.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -126,6 +133,50 @@ template <typename TJob> void Time(const char* phase, int rows, TJob job) {
         phase, pages, seconds, pages / seconds, rows / seconds, current, peak);
 }
 
+// Milliseconds per run of job, over runs runs.
+template <typename TJob> void TimeEach(const char* phase, int runs, TJob job) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int run = 0; run < runs; ++run)
+        job(run);
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    std::printf("%-28s %8.2f ms each (%d runs)\n", phase, ms / runs, runs);
+}
+
+// What the preview does on a long report: draw a page at its zoom, draw a thumbnail,
+// find a text on every page.
+void TimePreview(const TReportDocument& document) {
+    const int pages = document.PageCount();
+    if (pages == 0)
+        return;
+    const int runs = std::min(pages, 50);
+    // The zoom that fits a Letter sheet into a window about 900 pixels high.
+    const double zoom = 0.82;
+    const double scale = zoom * PixelsPerInch / UnitsPerInch;
+    QImage sheet(static_cast<int>(document.Info().PaperWidth * scale),
+                 static_cast<int>(document.Info().PaperHeight * scale), QImage::Format_RGB32);
+    TimeEach("preview: draw a page at 82%", runs, [&](int run) {
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        PaintReportPage(painter, document.Pages()[run * (pages / runs)], scale);
+    });
+    TThumbnailModel thumbnails(112);
+    thumbnails.SetDocument(&document);
+    TimeEach("preview: draw a thumbnail", runs, [&](int run) {
+        thumbnails.data(thumbnails.index(run * (pages / runs)), Qt::DecorationRole);
+    });
+    for (const char* needle : {"okonkwo", "e", "no such name"}) {
+        int hits = 0;
+        const std::string phase = std::string("preview: find \"") + needle + "\"";
+        TimeEach(phase.c_str(), 5, [&](int) {
+            TReportPageSearch search(document.Pages(), QString::fromUtf8(needle));
+            search.Step(pages);
+            hits = static_cast<int>(search.Hits().size());
+        });
+        std::printf("%-28s %8d hits on %d pages\n", "", hits, pages);
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -178,11 +229,12 @@ int main(int argc, char** argv) {
     });
     std::printf("PDF file: %.1f MiB\n", std::filesystem::file_size(pdf) / 1048576.0);
     std::filesystem::remove(pdf);
+    TReportDocument document;
     Time("keep all pages (preview)", rows, [&] {
-        TReportDocument document;
         generator.Produce(document);
         return document.PageCount();
     });
+    TimePreview(document);
     std::filesystem::remove(file);
     std::printf("total visits printed: %d\n", sample.VisitCount);
     return 0;

@@ -14,9 +14,11 @@
 #include "report/UsageExport.h"
 #include "report/UsageRange.h"
 #include "reportengine/NativeReportFile.h"
+#include "reportengine/PrintQueue.h"
 #include "reportengine/ReportExport.h"
 #include "reportengine/ReportFilterRegistry.h"
 #include "reportengine/ReportGenerator.h"
+#include "reportengine/ReportPrinter.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -49,6 +51,8 @@ struct TRequest {
     TDateTime ToDate = 0;
     std::string Format;
     fs::path OutputFile;
+    // Set for --print, and then empty for the default printer.
+    std::optional<std::string> Queue;
 };
 
 std::string Lower(const std::string& text) {
@@ -94,11 +98,17 @@ std::string RangeList() {
     return list;
 }
 
+// A script's dates should not depend on the machine's locale, so the ISO form is read
+// everywhere; a person may type the regional short form, as in the report dialog.
 TDateTime DateOption(const std::string& option, const std::string& text) {
-    const TDateTime date = ParseDate(text);
+    TDateTime date = ParseIsoDate(text);
     if (date == 0)
-        throw EUsage(option + " \"" + text + "\" is not a date; write it month/day/year, " +
-                     "for example " + FormatDateTime(Regional().ShortDateFormat, Clock::Today()));
+        date = ParseDate(text);
+    if (date == 0)
+        throw EUsage(option + " \"" + text + "\" is not a date; write it year-month-day, for " +
+                     "example " + FormatDateTime("yyyy\"-\"mm\"-\"dd", Clock::Today()) +
+                     ", or month/day/year, for example " +
+                     FormatDateTime(Regional().ShortDateFormat, Clock::Today()));
     return date;
 }
 
@@ -110,6 +120,14 @@ TRequest ParseArguments(const std::vector<std::string>& args) {
         if (name == "--help") {
             request.Help = true;
             return request;
+        }
+        if (name == "--print") {
+            if (request.Queue)
+                throw EUsage("the option --print is given twice");
+            // The queue is optional: a next argument that is no option names it.
+            const bool named = i + 1 < args.size() && args[i + 1].rfind('-', 0) != 0;
+            request.Queue = named ? args[++i] : "";
+            continue;
         }
         std::optional<std::string>* target = name == "--from"     ? &from
                                              : name == "--to"     ? &to
@@ -133,17 +151,21 @@ TRequest ParseArguments(const std::vector<std::string>& args) {
         throw EUsage("give the report's dates: --from DATE --to DATE, or --range NAME");
     if (!range && (!from || !to))
         throw EUsage(from ? "--to is missing" : "--from is missing");
-    if (!format)
-        throw EUsage("--format is missing; one of " + FormatList());
-    if (!output)
+    if (request.Queue && (format || output))
+        throw EUsage("--print sends the report to a printer; leave out --format and -o");
+    if (!request.Queue && !format)
+        throw EUsage("--format is missing; one of " + FormatList() + ", or --print");
+    if (!request.Queue && !output)
         throw EUsage("-o FILE is missing");
 
-    request.Format = *format;
-    bool known = false;
-    for (const std::string& name : ReportFormatNames())
-        known = known || name == request.Format;
-    if (!known)
-        throw EUsage("unknown format \"" + request.Format + "\"; one of " + FormatList());
+    if (format) {
+        request.Format = *format;
+        bool known = false;
+        for (const std::string& name : ReportFormatNames())
+            known = known || name == request.Format;
+        if (!known)
+            throw EUsage("unknown format \"" + request.Format + "\"; one of " + FormatList());
+    }
 
     if (range) {
         const int item = RangeItemByName(*range);
@@ -159,6 +181,8 @@ TRequest ParseArguments(const std::vector<std::string>& args) {
             throw EUsage("the to date " + *to + " is before the from date " + *from);
     }
 
+    if (!output)
+        return request;
     request.OutputFile = *output;
     if (request.OutputFile.filename().empty())
         throw EUsage("-o needs a file name, not the directory \"" + *output + "\"");
@@ -256,12 +280,26 @@ int MakeReport(const TRequest& request, std::ostream& out, std::ostream& err) {
         return rcsDone;
     }
 
+    // The printer is looked for first: a wrong name in a scheduled job shows on the first
+    // run, not only on the first day with visits.
+    const std::string queue = request.Queue ? FindPrintQueue(*request.Queue) : "";
     TfrmReportDetail form;
     if (!form.LoadVisits(request.FromDate, request.ToDate)) {
-        err << Program << ": " << NoReportDataMessage << " No file was written.\n";
+        err << Program << ": " << NoReportDataMessage
+            << (request.Queue ? " Nothing was printed.\n" : " No file was written.\n");
         return rcsNoData;
     }
     TStreamProgress progress(err);
+    if (request.Queue) {
+        TReportPrinter printer(form.Report.Title, form.Report.Page.PaperWidth(),
+                               form.Report.Page.PaperHeight());
+        TReportGenerator generator(form.Report);
+        const int job = printer.PrintOnQueue(queue, generator, &progress);
+        out << "Total Visits " << form.VisitCount() << " on " << progress.Pages << " pages, "
+            << AttendanceDateLine(request.FromDate, request.ToDate) << ": printer " << queue
+            << ", job " << queue << "-" << job << "\n";
+        return rcsDone;
+    }
     if (request.Format == "native") {
         TReportGenerator generator(form.Report);
         SaveNativeReport(generator, file, &progress);
@@ -295,13 +333,18 @@ void KeepQtNoticesOffStandardError() {
 std::string VitalstepReportHelp() {
     return std::string("Usage: ") + Program +
            " (--from DATE --to DATE | --range NAME) --format FORMAT -o FILE\n"
+           "       " +
+           Program +
+           " (--from DATE --to DATE | --range NAME) --print [QUEUE]\n"
            "\n"
-           "Writes the Vitalstep usage report of the club that the database alias\n"
-           "diDerAvIvoz points at: every check-in of the members enrolled in the\n"
+           "Writes or prints the Vitalstep usage report of the club that the database\n"
+           "alias diDerAvIvoz points at: every check-in of the members enrolled in the\n"
            "programme, from the from-date at 00:00:00 up to the to-date at 00:00:00,\n"
            "with the total at the end. Nothing is shown and nothing is asked.\n"
            "\n"
-           "  --from DATE, --to DATE   the range, month/day/year (12/1/2026, 12/1/26);\n"
+           "  --from DATE, --to DATE   the range, as year-month-day (2026-12-01) under\n"
+           "                           any regional settings, or month/day/year with\n"
+           "                           the regional date separator (12/1/2026, 12/1/26);\n"
            "                           the to-date may not be before the from-date\n"
            "  --range NAME             a range of the report dialog, counted from today:\n"
            "                           " +
@@ -318,13 +361,19 @@ std::string VitalstepReportHelp() {
            "                                    itself is then not kept\n"
            "  -o FILE                  the file to write (replaced when it exists); its\n"
            "                           directory must exist\n"
+           "  --print [QUEUE]          prints the report on the CUPS queue QUEUE, or on\n"
+           "                           the default printer, on the report's Letter\n"
+           "                           paper, every page, one copy, one-sided, and\n"
+           "                           prints the job's id (QUEUE-N, for lpstat and\n"
+           "                           cancel); for scheduled printing\n"
            "  --help                   this text\n"
            "\n"
            "The computer needs a registered workstation name first (clubdb workstation\n"
            "NAME). Long reports print their progress on standard error.\n"
            "\n"
-           "Exit status: 0 written, 1 failed (club, database or file), 2 wrong arguments,\n"
-           "3 no visit in the range (nothing written; txt writes an empty file instead).\n";
+           "Exit status: 0 written or printed, 1 failed (club, database, file, or no such\n"
+           "printer), 2 wrong arguments, 3 no visit in the range (nothing written or\n"
+           "printed; txt writes an empty file instead).\n";
 }
 
 bool NeedsFonts(const std::vector<std::string>& args) {

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cctype>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -178,6 +179,22 @@ TDateTime ParseDate(const std::string& text) {
     }
     TDateTime result = 0;
     if (!TryEncodeDate(parts->Year, parts->Month, parts->Day, result))
+        return 0;
+    return result;
+}
+
+TDateTime ParseIsoDate(const std::string& text) {
+    constexpr std::string_view shape = "dddd-dd-dd";
+    if (text.size() != shape.size())
+        return 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool digit = std::isdigit(static_cast<unsigned char>(text[i]));
+        if (shape[i] == 'd' ? !digit : text[i] != shape[i])
+            return 0;
+    }
+    TDateTime result = 0;
+    if (!TryEncodeDate(*DigitsValue(text.substr(0, 4)), *DigitsValue(text.substr(5, 2)),
+                       *DigitsValue(text.substr(8, 2)), result))
         return 0;
     return result;
 }

@@ -2,6 +2,8 @@
 
 #include "database/DatabaseError.h"
 #include "database/NoCase.h"
+#include "platform/ReplacingFile.h"
+#include "platform/UserConfig.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -9,7 +11,6 @@
 #include <fcntl.h>
 #include <fstream>
 #include <optional>
-#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -140,40 +141,18 @@ public:
         FLines.push_back(line);
     }
 
-    // Writes a temporary file beside the target and renames it over the target, so that
-    // a reader sees the old file or the new one, never a part.
+    // A reader sees the old file or the new one, never a part.
     void Save(const fs::path& file) const {
-        std::error_code ec;
-        fs::path target = fs::is_symlink(file, ec) ? fs::canonical(file, ec) : file;
-        if (ec)
-            target = file;
-        std::string pattern = target.string() + ".XXXXXX";
-        const int fd = mkstemp(pattern.data());
-        if (fd < 0)
-            throw EDatabaseError("Cannot save the engine configuration in \"" +
-                                 target.parent_path().string() + "\": " + std::strerror(errno));
         std::string text;
         for (const std::string& line : FLines)
             text += line + "\n";
-        struct stat existing {};
-        const mode_t mode = stat(target.c_str(), &existing) == 0 ? existing.st_mode & 07777 : 0644;
-        bool ok = fchmod(fd, mode) == 0;
-        for (size_t done = 0; ok && done < text.size();) {
-            const ssize_t n = write(fd, text.data() + done, text.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            ok = n > 0;
-            if (ok)
-                done += static_cast<size_t>(n);
-        }
-        ok = ok && fsync(fd) == 0;
-        const int savedErrno = errno;
-        ok = close(fd) == 0 && ok;
-        if (!ok || rename(pattern.c_str(), target.c_str()) != 0) {
-            const int error = ok ? errno : savedErrno;
-            unlink(pattern.c_str());
-            throw EDatabaseError("Cannot save the engine configuration file \"" + target.string() +
-                                 "\": " + std::strerror(error));
+        try {
+            TReplacingFile replacement(file.string());
+            replacement.Write(text);
+            replacement.Commit();
+        } catch (const EFileError& error) {
+            throw EDatabaseError("Cannot save the engine configuration: " +
+                                 std::string(error.what()));
         }
     }
 
@@ -224,16 +203,7 @@ fs::path TEngineConfig::DefaultPath() {
     const std::string overridden = EnvironmentValue("TARVELLO_ENGINE_CFG");
     if (!overridden.empty())
         return overridden;
-    fs::path base = EnvironmentValue("XDG_CONFIG_HOME");
-    if (base.empty() || !base.is_absolute()) {
-        std::string home = EnvironmentValue("HOME");
-        if (home.empty()) {
-            if (const passwd* user = getpwuid(getuid()))
-                home = user->pw_dir;
-        }
-        base = fs::path(home) / ".config";
-    }
-    return base / "tarvello" / "engine.cfg";
+    return UserConfigHome() / "tarvello" / "engine.cfg";
 }
 
 bool TEngineConfig::ReadValue(const std::string& address, std::string& value) const {

@@ -96,7 +96,10 @@ TTableSchema TTableFiles::Table(const std::string& name) {
             return attached.Table;
 
     TAttached attached;
-    attached.Schema = "t" + std::to_string(FTables.size());
+    // Appended rather than "t" + number: GCC 12's -O3 reports a false overlap
+    // (-Wrestrict) in std::string's operator+ with a literal on the left.
+    attached.Schema = 't';
+    attached.Schema += std::to_string(FTables.size());
     attached.File = FindPathNoCase(FDataDir / (name + ".db"));
     std::error_code ec;
     if (!fs::is_regular_file(attached.File, ec))

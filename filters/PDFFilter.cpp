@@ -358,8 +358,11 @@ void TPDFFilter::WritePageTree() {
         WriteText(Str(node.Object) + " 0 obj");
         WriteText("<< /Type /Pages ");
         std::string pages = "/Kids [ ";
-        for (size_t i = 0; i < node.Pages.size(); ++i)
-            pages += " " + Ref(node.Pages[i]);
+        for (size_t i = 0; i < node.Pages.size(); ++i) {
+            // Two appends: " " + Ref(...) draws GCC 12's false -Wrestrict at -O3.
+            pages += ' ';
+            pages += Ref(node.Pages[i]);
+        }
         WriteText(pages + " ] ");
         WriteText("/Count " + Str(static_cast<std::int64_t>(node.Pages.size())) + " ");
         WriteText("/Parent " + Ref(PageTreeRoot) + " >> ");

@@ -1,17 +1,14 @@
 #include "PrivateProfile.h"
 
 #include "PathLookup.h"
+#include "ReplacingFile.h"
 #include "TextNoCase.h"
 
-#include <cerrno>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <string_view>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
@@ -228,39 +225,6 @@ std::string WithSetting(const TProfileText& text, const std::string& section,
            bytes.substr(at.Next);
 }
 
-mode_t NewFileMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
-// Writes the bytes to a new file beside target and renames it over target.
-bool ReplaceFile(const fs::path& target, const std::string& bytes) {
-    struct stat info {};
-    const bool exists = stat(target.c_str(), &info) == 0;
-    if (exists && (!S_ISREG(info.st_mode) || access(target.c_str(), W_OK) != 0))
-        return false;
-    const fs::path directory = target.has_parent_path() ? target.parent_path() : fs::path(".");
-    std::string temporary = (directory / ("." + target.filename().string() + ".XXXXXX")).string();
-    const int fd = mkstemp(temporary.data());
-    if (fd < 0)
-        return false;
-    bool ok = fchmod(fd, exists ? (info.st_mode & 07777) : NewFileMode()) == 0;
-    for (size_t done = 0; ok && done < bytes.size();) {
-        const ssize_t written = write(fd, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR)
-            continue;
-        ok = written > 0;
-        done += ok ? static_cast<size_t>(written) : 0;
-    }
-    ok = ok && fsync(fd) == 0;
-    ok = close(fd) == 0 && ok;
-    ok = ok && rename(temporary.c_str(), target.c_str()) == 0;
-    if (!ok)
-        unlink(temporary.c_str());
-    return ok;
-}
-
 } // namespace
 
 std::string ReadProfileString(const fs::path& file, const std::string& section,
@@ -295,19 +259,20 @@ std::vector<std::string> ReadProfileSection(const fs::path& file, const std::str
 void WriteProfileString(const fs::path& file, const std::string& section, const std::string& key,
                         const std::string& value) {
     CheckWritable(section, key, value);
-    fs::path target = FindPathNoCase(file);
-    const std::string shown = target.string();
+    const fs::path target = FindPathNoCase(file);
     std::error_code ec;
-    // A link to the settings file stays a link; the file it names gets the new content.
-    if (fs::is_symlink(target, ec)) {
-        const fs::path resolved = fs::weakly_canonical(target, ec);
-        if (!ec)
-            target = resolved;
-    }
     std::optional<std::string> bytes = std::string{};
     if (fs::exists(target, ec))
         bytes = ReadAll(target);
-    if (!bytes ||
-        !ReplaceFile(target, WithSetting(TProfileText(std::move(*bytes)), section, key, value)))
-        throw EIniFileError("Unable to write to " + shown);
+    const std::string unwritable = "Unable to write to " + target.string();
+    if (!bytes)
+        throw EIniFileError(unwritable);
+    try {
+        // A link to the settings file stays a link; the file it names gets the new content.
+        TReplacingFile replacement(target.string());
+        replacement.Write(WithSetting(TProfileText(std::move(*bytes)), section, key, value));
+        replacement.Commit();
+    } catch (const EFileError&) {
+        throw EIniFileError(unwritable);
+    }
 }

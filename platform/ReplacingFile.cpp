@@ -31,12 +31,12 @@ TReplacingFile::TReplacingFile(const std::string& fileName) : FFileName(fileName
     const bool exists = stat(FTarget.c_str(), &info) == 0;
     if (exists && S_ISDIR(info.st_mode))
         Fail("create", EISDIR);
+    FBuffer.reserve(BufferCapacity);
     if (exists && !S_ISREG(info.st_mode)) {
         // A device or a pipe (/dev/stdout) holds no file to replace: write into it.
         FFd = open(FTarget.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
         if (FFd < 0)
             Fail("create", errno);
-        FBuffer.reserve(BufferCapacity);
         return;
     }
     // A file the user may not write stays as it is, as it would if written in place.
@@ -44,19 +44,39 @@ TReplacingFile::TReplacingFile(const std::string& fileName) : FFileName(fileName
         Fail("create", errno);
     FReplaces = exists;
     const fs::path directory = FTarget.has_parent_path() ? FTarget.parent_path() : fs::path(".");
-    std::string pattern = (directory / ("." + FTarget.filename().string() + ".XXXXXX")).string();
+    // Appended rather than "." + name: GCC 12's -O3 reports a false overlap (-Wrestrict)
+    // in std::string's operator+ with a literal on the left.
+    std::string hidden(1, '.');
+    hidden += FTarget.filename().string();
+    hidden += ".XXXXXX";
+    std::string pattern = (directory / hidden).string();
     FFd = mkostemp(pattern.data(), O_CLOEXEC);
-    if (FFd < 0)
+    if (FFd < 0) {
+        // A folder that takes no new files (a shared settings folder that belongs to the
+        // administrator) while the file in it is the user's to write: rewritten in place,
+        // as the file would be without a replacer.
+        if (exists && (errno == EACCES || errno == EPERM)) {
+            FFd = open(FTarget.c_str(), O_WRONLY | O_CLOEXEC);
+            if (FFd < 0)
+                Fail("create", errno);
+            FRewritesInPlace = true;
+            return;
+        }
         Fail("create", errno);
-    // The new file keeps the permissions of the one it replaces.
-    if (fchmod(FFd, exists ? (info.st_mode & 07777) : NewFileMode()) != 0) {
-        const int error = errno;
-        close(FFd);
-        unlink(pattern.c_str());
-        Fail("create", error);
     }
     FTemporary = pattern;
-    FBuffer.reserve(BufferCapacity);
+    if (!exists) {
+        if (fchmod(FFd, NewFileMode()) != 0)
+            Abandon("create", errno);
+        return;
+    }
+    // The new file takes the place of the old one with its owner, group and permissions,
+    // so that the other users who share it keep their rights to it. Only root may give a
+    // file away; a user may still pass on the group when a member of it.
+    if (fchown(FFd, info.st_uid, info.st_gid) != 0)
+        (void)!fchown(FFd, static_cast<uid_t>(-1), info.st_gid);
+    if (fchmod(FFd, info.st_mode & 07777) != 0)
+        Abandon("create", errno);
 }
 
 TReplacingFile::~TReplacingFile() {
@@ -64,6 +84,14 @@ TReplacingFile::~TReplacingFile() {
         close(FFd);
     if (!FTemporary.empty())
         unlink(FTemporary.c_str());
+}
+
+void TReplacingFile::Abandon(const char* what, int error) {
+    close(FFd);
+    FFd = -1;
+    unlink(FTemporary.c_str());
+    FTemporary.clear();
+    Fail(what, error);
 }
 
 void TReplacingFile::Write(std::string_view bytes) {
@@ -93,6 +121,7 @@ void TReplacingFile::PutOut(std::string_view bytes) {
             Fail("write", written < 0 ? errno : EIO);
         done += static_cast<size_t>(written);
     }
+    FWritten += static_cast<off_t>(bytes.size());
 }
 
 void TReplacingFile::Finish() {
@@ -105,6 +134,9 @@ void TReplacingFile::Finish() {
     // cannot leave an empty file in place of the old one. A new file has nothing to
     // lose, and a multi-page export writes thousands of them.
     if (FReplaces && !FTemporary.empty() && fdatasync(FFd) != 0)
+        Fail("write", errno);
+    // Rewritten in place, the file loses what the old one had beyond the new bytes.
+    if (FRewritesInPlace && ftruncate(FFd, FWritten) != 0)
         Fail("write", errno);
     const int fd = FFd;
     FFd = -1;

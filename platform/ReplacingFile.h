@@ -3,12 +3,19 @@
 // once complete, so that the target holds either its old bytes or all of the new ones,
 // never a part. Until Commit the target is untouched; a writer destroyed without Commit
 // (an error on the way) removes its temporary file. Every file that must never be seen
-// half-written goes through here: exports, their page files, saved reports.
+// half-written goes through here: exports, their page files, saved reports, the settings
+// files and the engine configuration.
+//
+// The new file keeps the old one's permissions and, where the system allows, its owner
+// and group: a settings file shared by the club's workstations stays writable by all of
+// them after one of them, or root, rewrote it. Where the folder takes no new file but the
+// file is the user's to write, the file is rewritten in place instead.
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 // A file that cannot be created or written; the message names the file and the reason.
@@ -44,13 +51,20 @@ private:
 
     void PutOut(std::string_view bytes);
     [[noreturn]] void Fail(const char* what, int error) const;
+    // Fails after removing the temporary file the constructor made, which no destructor
+    // will remove when the constructor raises.
+    [[noreturn]] void Abandon(const char* what, int error);
 
     std::string FFileName; // as given, for messages
     std::filesystem::path FTarget;
     std::filesystem::path FTemporary; // empty when writing in place (a device or pipe)
     bool FReplaces = false;           // whether a file of the target's name exists
-    int FFd = -1;                     // -1 once finished
-    std::string FBuffer;              // bytes accepted and not yet in the file
+    // Written into the target itself, where its folder takes no new file: cut to the new
+    // length when finished.
+    bool FRewritesInPlace = false;
+    off_t FWritten = 0;  // bytes put out to the file
+    int FFd = -1;        // -1 once finished
+    std::string FBuffer; // bytes accepted and not yet in the file
 };
 
 // Files that go in place together, as the pages of one export: each is written and

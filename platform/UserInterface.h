@@ -15,7 +15,8 @@ enum class TBoxKind {
 
 struct TSaveFileRequest {
     std::string Title;
-    std::string FileName;            // preset file name, may be empty
+    std::string FileName;             // preset file name, may be empty
+    std::string Directory;            // the folder the dialog starts in; empty: not set
     std::vector<std::string> Filters; // "Name (*.EXT)" entries; empty means no filter
     int FilterIndex = 0;              // the preset entry
     std::string DefaultExtension;     // appended when the typed name has none; empty: none
@@ -29,6 +30,7 @@ struct TSaveFileAnswer {
 
 struct TOpenFileRequest {
     std::string Title;
+    std::string Directory;            // the folder the dialog starts in; empty: not set
     std::vector<std::string> Filters; // "Name (*.EXT)" entries; empty means no filter
 };
 

@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/Fonts.h"
 #include "platform/RegionalSettings.h"
+#include "platform/RememberedFolders.h"
 #include "platform/UserInterface.h"
 
 #include <QButtonGroup>
@@ -218,7 +219,7 @@ void TfrmRptEntry::BitBtn1Click() {
     SaveDialog.Title = "Save As";
     SaveDialog.FileName = "Export.txt";
     SaveDialog.PromptOverwrite = false;
-    const std::optional<TSaveFileAnswer> answer = UI().AskSaveFileName(SaveDialog);
+    const std::optional<TSaveFileAnswer> answer = AskSaveFileIn("Export", SaveDialog);
     if (!answer)
         return;
     // Whatever the fields hold is exported: an empty or unreadable date counts as 0.

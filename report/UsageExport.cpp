@@ -49,8 +49,10 @@ long long WriteUsageExport(TQuery& qryExport, TDateTime fromDate, TDateTime toDa
     const TField texts[] = {qryExport.FieldByName("memberno"), qryExport.FieldByName("blue"),
                             qryExport.FieldByName("firstname"), qryExport.FieldByName("lastname")};
     const TField timestamp = qryExport.FieldByName("Timestamp");
-    const TDateTimeFormat visitDate("mm/dd/yyyy");
-    const TDateTimeFormat visitTime("hh:nn:ss");
+    // The programme's importer reads mm/dd/yyyy and hh:mm:ss, so the separators are
+    // written as they stand (quoted), not as the regional settings would show them.
+    const TDateTimeFormat visitDate("mm\"/\"dd\"/\"yyyy");
+    const TDateTimeFormat visitTime("hh\":\"nn\":\"ss");
     // Both reused from line to line, so a line costs no allocation.
     std::string line;
     std::string encoded;

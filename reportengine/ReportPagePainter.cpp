@@ -28,7 +28,8 @@ const TPaintFont& PaintFont(std::vector<TPaintFont>& fonts, const TFontSpec* sou
         if (font.Source == source)
             return font;
     const QFont qfont = MakeQFont(*source);
-    return fonts.emplace_back(TPaintFont{source, qfont, QFontMetricsF(qfont), ToQColor(source->Color)});
+    return fonts.emplace_back(
+        TPaintFont{source, qfont, QFontMetricsF(qfont), ToQColor(source->Color)});
 }
 
 // The left edge of a box of the given width anchored at x.
@@ -42,6 +43,16 @@ double LeftOf(double x, double width, TTextAlignment alignment) {
         break;
     }
     return x;
+}
+
+// The box a text line fills: its fixed box, or as wide as the text.
+QRectF TextBox(const TReportText& text, const QFontMetricsF& metrics, double width) {
+    const double x = UnitsToPixels(text.X);
+    const double top = UnitsToPixels(text.Y);
+    const double boxWidth = UnitsToPixels(text.BoxWidth);
+    return text.BoxWidth > 0
+               ? QRectF(LeftOf(x, boxWidth, text.Alignment), top, boxWidth, metrics.height())
+               : QRectF(LeftOf(x, width, text.Alignment), top, width, metrics.height());
 }
 
 } // namespace
@@ -64,14 +75,10 @@ void PaintReportPage(QPainter& painter, const TReportPage& page, double scale) {
         const double x = UnitsToPixels(text.X);
         const double top = UnitsToPixels(text.Y);
         const double width = font.Metrics.horizontalAdvance(line);
-        const double height = font.Metrics.height();
-        const double boxWidth = UnitsToPixels(text.BoxWidth);
-        const QRectF box = text.BoxWidth > 0
-                               ? QRectF(LeftOf(x, boxWidth, text.Alignment), top, boxWidth, height)
-                               : QRectF(LeftOf(x, width, text.Alignment), top, width, height);
+        const QRectF box = TextBox(text, font.Metrics, width);
         if (text.Background != clWhite)
             painter.fillRect(box, ToQColor(text.Background));
-        const bool cut = text.BoxWidth > 0 && width > boxWidth;
+        const bool cut = text.BoxWidth > 0 && width > box.width();
         if (cut) {
             painter.save();
             painter.setClipRect(box, Qt::IntersectClip);
@@ -84,4 +91,14 @@ void PaintReportPage(QPainter& painter, const TReportPage& page, double scale) {
             painter.restore();
     }
     painter.restore();
+}
+
+QRectF TextSpanRect(const TReportText& text, int start, int length) {
+    const QFontMetricsF metrics(MakeQFont(*text.Font));
+    const QString line = QString::fromStdString(text.Text);
+    const double width = metrics.horizontalAdvance(line);
+    const double left = LeftOf(UnitsToPixels(text.X), width, text.Alignment);
+    const QRectF span(left + metrics.horizontalAdvance(line.left(start)), UnitsToPixels(text.Y),
+                      metrics.horizontalAdvance(line.mid(start, length)), metrics.height());
+    return text.BoxWidth > 0 ? span.intersected(TextBox(text, metrics, width)) : span;
 }

@@ -6,6 +6,11 @@
 #include "reportengine/ReportPage.h"
 
 class QPainter;
+class QRectF;
 
 // scale: device pixels per engine unit; the painter's origin is the sheet's top-left.
 void PaintReportPage(QPainter& painter, const TReportPage& page, double scale);
+
+// Where characters [start, start + length) of a text line are drawn, in pixels at 96 dpi
+// from the sheet's top-left, cut to the text's box as the text itself is.
+QRectF TextSpanRect(const TReportText& text, int start, int length);

@@ -18,6 +18,17 @@ void TReportPageView::SetPage(const TReportPage* page, int paperWidth, int paper
     update();
 }
 
+void TReportPageView::SetHighlights(std::vector<QRectF> found, int current) {
+    FHighlights = std::move(found);
+    FCurrentHighlight = current;
+    update();
+}
+
+QRect TReportPageView::ViewRect(const QRectF& sheetRect) const {
+    const QRectF zoomed(sheetRect.topLeft() * FZoom, sheetRect.size() * FZoom);
+    return zoomed.translated(Gap, Gap).toAlignedRect();
+}
+
 void TReportPageView::SetZoom(double zoom) {
     FZoom = zoom;
     Resize();
@@ -47,4 +58,15 @@ void TReportPageView::paintEvent(QPaintEvent*) {
     painter.setClipRect(sheet);
     painter.translate(sheet.topLeft());
     PaintReportPage(painter, *FPage, FZoom * PixelsPerInch / UnitsPerInch);
+    // Marks over the text, translucent so the text stays readable beneath them.
+    painter.scale(FZoom, FZoom);
+    for (size_t index = 0; index < FHighlights.size(); ++index) {
+        const bool current = static_cast<int>(index) == FCurrentHighlight;
+        painter.fillRect(FHighlights[index],
+                         current ? QColor(255, 120, 0, 130) : QColor(255, 220, 0, 110));
+        if (current) {
+            painter.setPen(QPen(QColor(200, 80, 0), 1.5 / FZoom));
+            painter.drawRect(FHighlights[index]);
+        }
+    }
 }

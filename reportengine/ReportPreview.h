@@ -12,9 +12,12 @@
 #include <memory>
 
 class QLabel;
+class QLineEdit;
 class QScrollArea;
 class QAction;
+class TReportFindBar;
 class TReportPageView;
+class TReportThumbnails;
 
 class TReportPreview : public QDialog {
     Q_OBJECT
@@ -45,32 +48,47 @@ public:
     void PrintReport();
     void SaveReport();
     void OpenReport();
+    void ShowThumbnails(bool shown);
+    bool ThumbnailsShown() const;
+
+    // Remembers the window, zoom and panels for the user's next preview.
+    void done(int result) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    enum class TZoomMode { FitPage, FitWidth, Fixed };
     TReportPageSource& Source();
     void ShowDocument(std::unique_ptr<TReportDocument> document);
     void ApplyZoom();
     void UpdateControls();
-    // An action of the window (so its key works wherever the focus is) running run.
-    QAction* AddAction(const QString& text, const QKeySequence& key, std::function<void()> run);
+    // Marks the find bar's hits on the page shown.
+    void UpdateHighlights();
+    void ShowCurrentHit();
+    // Shows the page step pages on; false when there is none.
+    bool MovePage(int step);
+    // An action of the window (so its keys work wherever the focus is) running run, with
+    // the icon theme's icon of that name and a tool tip naming its keys.
+    QAction* AddAction(const QString& text, const QString& icon, const QList<QKeySequence>& keys,
+                       std::function<void()> run);
 
     // Null once a report file was opened in its place.
     std::unique_ptr<TReportGenerator> FGenerator;
     std::unique_ptr<TReportDocument> FDocument;
-    TZoomMode FZoomMode = TZoomMode::FitPage;
+    TPreviewZoom FZoomMode = TPreviewZoom::FitPage;
     int FCurrent = 0;
     QScrollArea* FScroll = nullptr;
     TReportPageView* FView = nullptr;
+    TReportFindBar* FFindBar = nullptr;
+    TReportThumbnails* FThumbnails = nullptr;
+    QLineEdit* FPageField = nullptr;
     QLabel* FPageLabel = nullptr;
     QLabel* FZoomLabel = nullptr;
     QAction* FFirstAction = nullptr;
     QAction* FPriorAction = nullptr;
     QAction* FNextAction = nullptr;
     QAction* FLastAction = nullptr;
+    QAction* FThumbnailsAction = nullptr;
 };
 
 // Runs the modal preview of the report until the user closes it.

@@ -3,7 +3,7 @@
 #include "NativeReportFile.h"
 #include "ReportExport.h"
 #include "ReportFilterRegistry.h"
-#include "platform/UserInterface.h"
+#include "platform/RememberedFolders.h"
 
 #include <QFileInfo>
 #include <exception>
@@ -31,7 +31,7 @@ bool SaveReportAs(TReportPageSource& source, TReportProgress* progress) {
     TSaveFileRequest request;
     request.Title = "Save Report";
     request.Filters = SaveDialogFilters();
-    const std::optional<TSaveFileAnswer> answer = UI().AskSaveFileName(request);
+    const std::optional<TSaveFileAnswer> answer = AskSaveFileIn("Save", request);
     if (!answer || answer->FileName.empty() || answer->FilterIndex < 0 ||
         answer->FilterIndex > static_cast<int>(entries.size()))
         return false;

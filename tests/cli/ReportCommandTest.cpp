@@ -1,6 +1,5 @@
 #include "cli/ReportCommand.h"
 
-#include "database/EngineConfig.h"
 #include "platform/Clock.h"
 #include "platform/ScriptedUserInterface.h"
 #include "reportengine/NativeReportFile.h"
@@ -43,9 +42,17 @@ TEST(VitalstepReport, RefusesWrongArgumentsAndSaysWhy) {
          "pdf"},
         {{"--range", "today", "--format", "PDF", "-o", out}, "unknown format \"PDF\""},
         {{"--range", "today", "-o", out}, "--format is missing"},
+        {{"--range", "Today", "--print", "--format", "pdf"},
+         "--print sends the report to a printer; leave out --format and -o"},
+        {{"--range", "Today", "-o", out, "--print", "front-desk"},
+         "--print sends the report to a printer; leave out --format and -o"},
+        {{"--range", "Today", "--print", "a", "--print"}, "the option --print is given twice"},
         {{"--range", "today", "--format", "pdf"}, "-o FILE is missing"},
         {{"--from", "13/45/2026", "--to", "1/1/2026", "--format", "pdf", "-o", out},
-         "--from \"13/45/2026\" is not a date; write it month/day/year, for example 3/19/2026"},
+         "--from \"13/45/2026\" is not a date; write it year-month-day, for example 2026-03-19, "
+         "or month/day/year, for example 3/19/2026"},
+        {{"--from", "2026-02-30", "--to", "2026-03-01", "--format", "pdf", "-o", out},
+         "--from \"2026-02-30\" is not a date"},
         {{"--from", "1/1/2026", "--to", "", "--format", "pdf", "-o", out},
          "--to \"\" is not a date"},
         {{"--from", "1/2/2026", "--to", "1/1/2026", "--format", "pdf", "-o", out},
@@ -94,8 +101,9 @@ TEST(VitalstepReport, HelpDocumentsTheCommand) {
     EXPECT_EQ(run.Status, rcsDone);
     EXPECT_EQ(run.Out, VitalstepReportHelp());
     EXPECT_EQ(run.Err, "");
-    for (const char* word : {"--from DATE", "--range NAME", "--format FORMAT", "-o FILE",
-                             "\"Last Month\"", "css2", "clubdb workstation", "Exit status"})
+    for (const char* word :
+         {"--from DATE", "--range NAME", "--format FORMAT", "-o FILE", "\"Last Month\"", "css2",
+          "clubdb workstation", "Exit status", "--print [QUEUE]", "year-month-day (2026-12-01)"})
         EXPECT_NE(run.Out.find(word), std::string::npos) << word;
 }
 
@@ -108,11 +116,7 @@ protected:
                            MakeDate(2026, 2, 28) + MakeTime(9, 0)});
         Club.AddMember(2, "1002", "Bo", "Berg", "", false);
         Club.AddVisit(2, MakeDate(2026, 2, 6));
-        // The engine settings a club set up by clubdb has; the run keeps them as they are.
-        const TEngineConfig config;
-        config.AddValue("\\SYSTEM\\INIT\\;LOCAL SHARE", "TRUE");
-        config.AddValue("\\SYSTEM\\INIT\\;SHAREDMEMSIZE", "8192");
-        config.AddValue("\\DRIVERS\\DESKTOP\\INIT\\;NET DIR", Dir.Path().string());
+        Club.SetClubDbEngineSettings();
     }
     fs::path Output(const std::string& name) const { return Dir / name; }
 
@@ -184,21 +188,42 @@ TEST_F(VitalstepReportRun, WritesTheUsageExportOfTheExportButton) {
 }
 
 // The program runs the usage export with a plain core application and the report pages
-// with the fonts of a GUI application; both as whole processes, on the same club.
+// with the fonts of a GUI application; both as whole processes, on the same club. Under
+// German regional settings, where the date separator is ".", a script's ISO dates and
+// the importer's file are the same as anywhere, and the report shown to people keeps
+// the regional separator.
 TEST_F(VitalstepReportRun, TheProgramWritesTheUsageExportAndTheReportPages) {
-    for (const char* format : {"txt", "native", "pdf"}) {
-        const fs::path file = Output(std::string("february.") + format);
+    QProcessEnvironment german = QProcessEnvironment::systemEnvironment();
+    german.insert("LANG", "de_DE.UTF-8");
+    german.insert("LC_ALL", "de_DE.UTF-8");
+    const auto run = [&](const QString& from, const QString& to, const char* format) {
         QProcess program;
-        program.start(VITALSTEP_REPORT, {"--from", "2/1/2026", "--to", "2/28/2026", "--format",
-                                         format, "-o", QString::fromStdString(file.string())});
-        ASSERT_TRUE(program.waitForFinished(30000));
-        EXPECT_EQ(program.exitCode(), rcsDone)
-            << format << ": " << program.readAllStandardError().toStdString();
+        program.setProcessEnvironment(german);
+        program.start(VITALSTEP_REPORT,
+                      {"--from", from, "--to", to, "--format", format, "-o",
+                       QString::fromStdString(Output(std::string("february.") + format).string())});
+        EXPECT_TRUE(program.waitForFinished(30000));
+        return TCommandRun{program.exitCode(), program.readAllStandardOutput().toStdString(),
+                           program.readAllStandardError().toStdString()};
+    };
+    for (const char* format : {"txt", "native", "pdf"}) {
+        const TCommandRun ran = run("2026-02-01", "2026-02-28", format);
+        EXPECT_EQ(ran.Status, rcsDone) << format << ": " << ran.Err;
+        const fs::path file = Output(std::string("february.") + format);
         EXPECT_TRUE(fs::is_regular_file(file) && fs::file_size(file) > 0) << format;
+        EXPECT_NE(ran.Out.find("For 02.01.26 through 02.28.26"), std::string::npos) << ran.Out;
     }
     const std::string lines = ReadFileBytes(Output("february.txt"));
     EXPECT_EQ(std::count(lines.begin(), lines.end(), '\n'), 2) << lines;
     EXPECT_NE(lines.find("\"02/12/2026\",\"18:00:00\"\r\n"), std::string::npos) << lines;
+
+    // The regional short form reads too; the slashes are not this locale's.
+    EXPECT_EQ(run("2.1.2026", "2026-02-28", "native").Status, rcsDone);
+    const TCommandRun slashes = run("2/1/2026", "2026-02-28", "native");
+    EXPECT_EQ(slashes.Status, rcsBadArguments);
+    EXPECT_NE(slashes.Err.find("\"2/1/2026\" is not a date; write it year-month-day, for example "),
+              std::string::npos)
+        << slashes.Err;
 }
 
 TEST_F(VitalstepReportRun, ARangeWithoutVisitsWritesNothing) {

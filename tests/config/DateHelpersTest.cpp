@@ -86,6 +86,30 @@ TEST_F(ParseDateTest, FormatWithoutALeadingDateLetterReadsNothing) {
     EXPECT_EQ(ParseDate("1/5/2024"), 0);
 }
 
+TEST_F(ParseDateTest, IsoDatesReadTheSameUnderEveryRegionalFormat) {
+    const TParseCase cases[] = {
+        {"2026-11-30", Date(2026, 11, 30)},
+        {"2024-02-29", Date(2024, 2, 29)},
+        {"0049-01-05", Date(49, 1, 5)},
+        {"2023-02-29", 0},
+        {"2026-13-01", 0},
+        {"2026-00-10", 0},
+        {"2026-1-30", 0}, // the month and the day have two digits
+        {"26-11-30", 0},
+        {"2026/11/30", 0},
+        {"2026-11-30 ", 0},
+        {"2026-11-3x", 0},
+        {"11/30/2026", 0},
+        {"", 0},
+    };
+    for (const auto& [format, separator] :
+         {std::pair{"M/d/yyyy", '/'}, std::pair{"M/d/yyyy", '.'}, std::pair{"dd/MM/yyyy", '-'}}) {
+        UseFormat(format, separator);
+        for (const TParseCase& c : cases)
+            EXPECT_EQ(ParseIsoDate(c.Text), c.Expected) << '"' << c.Text << "\" under " << format;
+    }
+}
+
 struct TWeekCase {
     TDateTime Day;
     TDateTime Start;

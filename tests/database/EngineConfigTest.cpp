@@ -103,7 +103,7 @@ TEST(EngineConfig, ConcurrentProcessesKeepEveryChange) {
     std::string text = "[\\SYSTEM\\INIT\\]\n";
     for (int w = 0; w < Writers; ++w)
         for (int n = 0; n < Names; ++n)
-            text += "W" + std::to_string(w) + "N" + std::to_string(n) + "=old\n";
+            text += 'W' + std::to_string(w) + 'N' + std::to_string(n) + "=old\n";
     WriteFileBytes(file, text);
 
     std::vector<pid_t> children;

@@ -37,7 +37,7 @@ bool Installed(const std::string& program) {
 }
 
 std::string Quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
+    return '\'' + path.string() + '\'';
 }
 
 // Blanks and tabs collapsed to one blank, none at either end.

@@ -1,7 +1,10 @@
 #include "platform/PrivateProfile.h"
+#include "tests/support/OrdinaryUser.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -234,12 +237,62 @@ TEST(PrivateProfile, AFileThatCannotBeWrittenRaisesUnableToWrite) {
             EXPECT_EQ(std::string(error.what()), "Unable to write to " + path.string());
         }
     }
-    if (geteuid() != 0) { // permissions do not stop root
-        WriteFileBytes(dir / "RO.INI", "[A]\n");
-        fs::permissions(dir / "RO.INI", fs::perms(0444));
-        EXPECT_THROW(WriteProfileString(dir / "RO.INI", "A", "k", "1"), EIniFileError);
-        EXPECT_EQ(ReadFileBytes(dir / "RO.INI"), "[A]\n");
+    WriteFileBytes(dir / "RO.INI", "[A]\n");
+    fs::permissions(dir / "RO.INI", fs::perms(0444));
+    fs::permissions(dir.Path(), fs::perms(0755));
+    EXPECT_TRUE(RunAsOrdinaryUser([&] {
+        try {
+            WriteProfileString(dir / "RO.INI", "A", "k", "1");
+            return false;
+        } catch (const EIniFileError&) {
+            return true;
+        }
+    }));
+    EXPECT_EQ(ReadFileBytes(dir / "RO.INI"), "[A]\n");
+}
+
+// A DAD.INI that the workstations share stays theirs when root registers a computer:
+// same owner, group and permissions as before.
+TEST(PrivateProfile, ARewrittenFileKeepsItsOwnerGroupAndPermissions) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "only root can hand a file to another user; run the tests as root";
+    TTempDir dir;
+    const fs::path ini = dir / "DAD.INI";
+    WriteFileBytes(ini, "[WorkStations]\nA1B2C3D4=FRONTDESK\n");
+    ASSERT_EQ(chown(ini.c_str(), NobodyId, NobodyId), 0);
+    ASSERT_EQ(chmod(ini.c_str(), 0664), 0);
+    WriteProfileString(ini, "WorkStations", "0F0E0D0C", "OFFICE");
+    struct stat info {};
+    ASSERT_EQ(stat(ini.c_str(), &info), 0);
+    EXPECT_EQ(info.st_uid, NobodyId);
+    EXPECT_EQ(info.st_gid, NobodyId);
+    EXPECT_EQ(info.st_mode & 07777, 0664u);
+    EXPECT_EQ(ReadProfileString(ini, "WorkStations", "0F0E0D0C"), "OFFICE");
+}
+
+// The administrator's Config folder takes no new file from the staff, while DAD.INI in it
+// is theirs to write: the setting is written into the file itself, and a shorter file
+// loses the old file's end.
+TEST(PrivateProfile, AFileInAFolderThatTakesNoNewFileIsRewrittenInPlace) {
+    TTempDir dir;
+    const fs::path config = dir / "Config";
+    fs::create_directory(config);
+    const fs::path ini = config / "DAD.INI";
+    WriteFileBytes(ini, "[General]\nClubName=A name much longer than the new one\n");
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown(ini.c_str(), NobodyId, NobodyId), 0);
+        fs::permissions(dir.Path(), fs::perms(0755));
+        fs::permissions(config, fs::perms(0755)); // root's folder
+    } else {
+        fs::permissions(config, fs::perms(0555));
     }
+    EXPECT_TRUE(RunAsOrdinaryUser([&] {
+        WriteProfileString(ini, "General", "ClubName", "Short");
+        return ReadFileBytes(ini) == "[General]\nClubName=Short\n";
+    }));
+    fs::permissions(config, fs::perms(0755));
+    EXPECT_EQ(ReadFileBytes(ini), "[General]\nClubName=Short\n");
+    EXPECT_EQ(std::distance(fs::directory_iterator(config), fs::directory_iterator()), 1);
 }
 
 TEST(PrivateProfile, RefusesTextThatWouldBreakTheFilesLines) {

@@ -2,6 +2,7 @@
 
 #include "club/ClubTables.h"
 #include "config/WorkstationRegistration.h"
+#include "database/EngineConfig.h"
 #include "platform/MachineIdentifier.h"
 
 #include <cstdio>
@@ -33,6 +34,13 @@ TReportClub::TReportClub(const std::string& clubName, bool registered) {
     if (registered)
         ini += MachineKey(MachineIdentifier()) + "=Front_Desk\n";
     WriteFileBytes(ConfigDir() / "DAD.INI", ini);
+}
+
+void TReportClub::SetClubDbEngineSettings() const {
+    const TEngineConfig config;
+    config.AddValue("\\SYSTEM\\INIT\\;LOCAL SHARE", "TRUE");
+    config.AddValue("\\SYSTEM\\INIT\\;SHAREDMEMSIZE", "8192");
+    config.AddValue("\\DRIVERS\\DESKTOP\\INIT\\;NET DIR", FTables.DataDir().parent_path().string());
 }
 
 void TReportClub::AddMember(int leadno, const std::string& memberno, const std::string& firstName,

@@ -18,6 +18,9 @@ public:
     // Many visits in one go: member leadid checks in at each of the times.
     void AddVisits(int leadid, const std::vector<TDateTime>& times) const;
 
+    // The engine settings that clubdb gives a club it makes, which a run keeps as they are.
+    void SetClubDbEngineSettings() const;
+
     // Counts, with SQLite itself and not the tool's query, the check-ins of enrolled
     // members from the first date's midnight to the second's, both included.
     int CountVisits(TDateTime fromDate, TDateTime toDate) const;

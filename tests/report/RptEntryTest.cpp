@@ -321,6 +321,12 @@ TEST_F(RptEntryExportTest, AsksForTheFileAndExportsWhatTheTwoFieldsHold) {
     EXPECT_EQ(request.DefaultExtension, "");
     EXPECT_FALSE(request.PromptOverwrite);
     EXPECT_EQ(ReadFileBytes(FFile), Mar10Line);
+    // Never the working directory: the next export starts where this one went.
+    EXPECT_FALSE(request.Directory.empty());
+    FUI.Script.SaveAnswers.push_back(std::nullopt);
+    QTest::mouseClick(FForm->BitBtn1, Qt::LeftButton);
+    ASSERT_EQ(FUI.Script.SaveRequests.size(), 2u);
+    EXPECT_EQ(FUI.Script.SaveRequests[1].Directory, FFile.parent_path().string());
     ASSERT_EQ(FUI.Script.Boxes.size(), 1u);
     EXPECT_EQ(FUI.Script.Boxes[0].Kind, TBoxKind::Information);
     EXPECT_EQ(FUI.Script.Boxes[0].Text, "Export Finished.");

@@ -105,12 +105,17 @@ TEST_F(UsageExportTest, WritesOneQuotedLinePerVisitByMemberNumber) {
         EXPECT_EQ(Export(c.From, c.To), c.Expected) << c.Name;
 }
 
-TEST_F(UsageExportTest, WritesTheRegionalSeparators) {
-    Regional().DateSeparator = '-';
-    Regional().TimeSeparator = '.';
-    EXPECT_EQ(
-        Export(Mar7 + 0.5, Mar8 - OneSecond),
-        "\"0042\",\"NV7\",\"Robert \"\"Bob\"\"\",\"O'Brien\",\"03-07-2026\",\"14.05.09\"\r\n");
+// The file is read by the programme's importer, not by people: its dates and times keep
+// "/" and ":" under any regional separators.
+TEST_F(UsageExportTest, WritesTheImportersSeparatorsWhateverTheRegionalOnes) {
+    for (const auto& [date, time] : {std::pair{'.', '.'}, std::pair{'-', ':'}}) {
+        Regional().DateSeparator = date;
+        Regional().TimeSeparator = time;
+        EXPECT_EQ(
+            Export(Mar7 + 0.5, Mar8 - OneSecond),
+            "\"0042\",\"NV7\",\"Robert \"\"Bob\"\"\",\"O'Brien\",\"03/07/2026\",\"14:05:09\"\r\n")
+            << date << time;
+    }
 }
 
 TEST_F(UsageExportTest, ReplacesAnExistingFileWholeKeepingItsPermissions) {

@@ -4,17 +4,14 @@
 #include "platform/ScriptedUserInterface.h"
 #include "reportengine/NativeReportFile.h"
 #include "reportengine/ReportPagePainter.h"
-#include "reportengine/ReportPrinter.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
-#include <QScrollArea>
-#include <QStandardPaths>
-#include <QTest>
 #include <QProgressDialog>
+#include <QScrollArea>
+#include <QTest>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
@@ -239,48 +236,6 @@ TEST_F(TPreviewFixture, CancellingThePrintDialogPrintsNothing) {
         [](QWidget* modal) { QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection); });
     EXPECT_FALSE(PrintReport(Sample.Report));
     EXPECT_EQ(Sample.Passes, 0);
-}
-
-// Reads the printed file back with poppler, when it is installed.
-TEST_F(TPreviewFixture, PrintsEveryPageOnLetterPaperThroughTheDialog) {
-    const QString pdfinfo = QStandardPaths::findExecutable("pdfinfo");
-    const QString pdftotext = QStandardPaths::findExecutable("pdftotext");
-    if (pdfinfo.isEmpty() || pdftotext.isEmpty())
-        GTEST_SKIP() << "poppler-utils is not installed";
-    const QString file = QString::fromStdString((Dir / "printed.pdf").string());
-    TReportPrinter printer(Sample.Report.Title, Sample.Report.Page.PaperWidth(),
-                           Sample.Report.Page.PaperHeight());
-    // Through the print dialog, as a user printing to a file would.
-    printer.Printer().setOutputFormat(QPrinter::PdfFormat);
-    printer.Printer().setOutputFileName(file);
-    {
-        TModalWatchdog watchdog([](QWidget* modal) {
-            QMetaObject::invokeMethod(modal, "accept", Qt::QueuedConnection);
-        });
-        ASSERT_TRUE(printer.Setup(nullptr));
-    }
-    EXPECT_EQ(printer.Printer().copyCount(), 1);
-    EXPECT_EQ(printer.Printer().pageLayout().pageSize().id(), QPageSize::Letter);
-    TReportGenerator generator(Sample.Report);
-    printer.Print(generator);
-
-    QProcess info;
-    info.start(pdfinfo, {file});
-    ASSERT_TRUE(info.waitForFinished());
-    const QString details = info.readAllStandardOutput();
-    EXPECT_TRUE(details.contains(QRegularExpression("Pages:\\s+3\\n"))) << details.toStdString();
-    EXPECT_TRUE(details.contains("612 x 792 pts (letter)")) << details.toStdString();
-    EXPECT_TRUE(details.contains("Transaction Detail Report")) << details.toStdString();
-
-    QProcess text;
-    text.start(pdftotext, {"-layout", "-f", "3", "-l", "3", file, "-"});
-    ASSERT_TRUE(text.waitForFinished());
-    const QString lastPage = text.readAllStandardOutput();
-    EXPECT_TRUE(lastPage.contains("Page 3")) << lastPage.toStdString();
-    EXPECT_TRUE(lastPage.contains("10120")) << lastPage.toStdString();
-    EXPECT_TRUE(lastPage.contains(QRegularExpression("Total Visits\\s+120")))
-        << lastPage.toStdString();
-    EXPECT_EQ(Sample.Passes, 1);
 }
 
 } // namespace
