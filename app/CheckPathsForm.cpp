@@ -1,7 +1,7 @@
 #include "CheckPathsForm.h"
 
-#include "AliasParams.h"
 #include "NetworkCommands.h"
+#include "club/AliasParams.h"
 #include "config/TextHelpers.h"
 #include "config/Warning.h"
 #include "platform/Fonts.h"

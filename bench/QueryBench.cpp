@@ -1,7 +1,7 @@
 // Times the usage report's query for a date range on the club of the alias, fetching
 // every field of every row as the report does. Prints the row count and, with --repeat,
 // the best and median time of the runs inside this process.
-#include "app/ClubTables.h"
+#include "club/ClubTables.h"
 #include "database/DatabaseError.h"
 #include "database/DateLiteral.h"
 #include "database/Query.h"

@@ -39,6 +39,8 @@ XLS_VISITS = 13_000
 LOTUS_VISITS = 26_000
 JPEG_PAGES = 100
 VISITS_PER_PAGE = 47
+# A small club's month: the text export's time is then mostly the start of the process.
+SMALL_MONTH_VISITS = 5_000
 
 
 def day_number(date):
@@ -251,7 +253,8 @@ class Bench:
 
     # Our side: the output file, or the directory of page files for htm, css2 and jpg.
     def our_output(self, job, tag="ours"):
-        directory = self.work / f"{tag}-{job.format}{'-server' if job.club else ''}"
+        directory = self.work / (f"{tag}-{job.format}-{job.first}-{job.last}"
+                                 f"{'-server' if job.club else ''}")
         if job.format in ("htm", "css2", "jpg"):
             fresh_directory(directory)
         else:
@@ -276,6 +279,7 @@ class Bench:
         large = club.range_for(LARGE_VISITS)
         lotus = club.range_for(LOTUS_VISITS)
         xls = club.range_for(XLS_VISITS)
+        small = club.range_for(SMALL_MONTH_VISITS)
         jpeg = club.range_for(JPEG_PAGES * VISITS_PER_PAGE - 20)
         count = club.visits
         server_jobs = []
@@ -288,6 +292,7 @@ class Bench:
                 job.club = self.server
         self.jobs = [] if self.args.server_only else [
             Job("text export, one month", "txt", *month, count(*month), "sqlite3", 1.2),
+            Job("text, small month", "txt", *small, count(*small), "sqlite3", 1.2),
             Job("PDF", "pdf", *large, count(*large), "reportlab", 10),
             Job("Excel (XLS)", "xls", *xls, count(*xls), "xlwt", 10),
             Job("HTML pages", "htm", *large, count(*large)),
@@ -300,7 +305,11 @@ class Bench:
         ]
         self.jobs += server_jobs
         if self.args.only:
-            self.jobs = [job for job in self.jobs if job.format == self.args.only]
+            unknown = set(self.args.only) - {job.name for job in self.jobs}
+            if unknown:
+                sys.exit(f"--only: no job {', '.join(sorted(unknown))}; the jobs are: "
+                         + ", ".join(job.name for job in self.jobs))
+            self.jobs = [job for job in self.jobs if job.name in self.args.only]
         self.one_page_range = one
         for job in self.jobs:
             print(f"  {job.name:24} {' '.join(dates(job))}: {job.visits:,} visits")
@@ -473,6 +482,8 @@ class Bench:
                 return "OUTPUT CHANGED against the reference of " + reference["made"] + \
                     ": " + ", ".join(changed)
             return f"outputs identical to the reference of {reference['made']} ({reference_file})"
+        if self.args.only:
+            return "no reference of today to compare with; a partial run records none"
         current["made"] = time.strftime("%Y-%m-%d %H:%M:%S")
         reference_file.write_text(json.dumps(current, indent=1) + "\n")
         return f"outputs recorded as the reference for today ({reference_file})"
@@ -562,8 +573,9 @@ def main():
     parser.add_argument("--members", type=int, default=5000)
     parser.add_argument("--visits", type=int, default=1_000_000)
     parser.add_argument("--work", help="keep the club and the outputs in this directory")
-    parser.add_argument("--only", metavar="FORMAT",
-                        help="run only the job of this --format name (pdf, xlsx, ...)")
+    parser.add_argument("--only", action="append", metavar="JOB",
+                        help="time only this job (a name of the table's first column; "
+                        "may be given more than once); the reference is then left alone")
     parser.add_argument("--server", action=argparse.BooleanOptionalAction, default=True,
                         help="also time the month query and the text export of the same "
                              "club on a private PostgreSQL server against psql (default on)")

@@ -1,11 +1,11 @@
 #include "ClubDbCommand.h"
 
-#include "app/ClubTables.h"
 #include "cli/ClubDbError.h"
 #include "cli/ClubDemo.h"
 #include "cli/ClubImport.h"
 #include "cli/CopyToServer.h"
 #include "cli/WorkstationCommand.h"
+#include "club/ClubTables.h"
 #include "database/DatabaseError.h"
 #include "database/EngineConfig.h"
 #include "database/Session.h"

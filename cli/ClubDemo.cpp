@@ -1,9 +1,9 @@
 #include "ClubDemo.h"
 
-#include "app/ClubTables.h"
 #include "cli/ClubDbError.h"
 #include "cli/ServerClubWriter.h"
 #include "cli/TableFileWriter.h"
+#include "club/ClubTables.h"
 #include "database/Session.h"
 #include "database/SqlTranslator.h"
 #include "platform/Clock.h"

@@ -1,8 +1,8 @@
 #include "CopyToServer.h"
 
-#include "app/ClubTables.h"
 #include "cli/ClubDbError.h"
 #include "cli/ServerClubWriter.h"
+#include "club/ClubTables.h"
 #include "database/Session.h"
 #include "database/TableFileRows.h"
 #include "platform/PathLookup.h"

@@ -1,7 +1,7 @@
 #include "ImportTable.h"
 
-#include "app/ClubTables.h"
 #include "cli/TableFileWriter.h"
+#include "club/ClubTables.h"
 #include "database/SqlTranslator.h"
 #include "platform/ClassicNumbers.h"
 

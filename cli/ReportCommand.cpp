@@ -1,6 +1,6 @@
 #include "ReportCommand.h"
 
-#include "app/ToolsBase.h"
+#include "club/ClubSession.h"
 #include "config/DateHelpers.h"
 #include "config/TlsIniFile.h"
 #include "config/WorkstationRegistration.h"
@@ -9,6 +9,7 @@
 #include "platform/Clock.h"
 #include "platform/MachineIdentifier.h"
 #include "platform/RegionalSettings.h"
+#include "platform/UserInterface.h"
 #include "report/ReportDet.h"
 #include "report/UsageExport.h"
 #include "report/UsageRange.h"
@@ -240,14 +241,21 @@ public:
 // The run's session, set up as the windowed tool sets it up: a private directory for the
 // engine's temporary files, removed at the end, and the engine settings kept at their
 // values. The lock-out monitor and the path recovery dialog are for a person at the
-// screen, so they stay off here.
-class THeadlessSession : public TdmToolsBase {
+// screen; they belong to the desktop program's data module, not to this command. A
+// failure is told, as there, and the run goes on as far as it can.
+class TRunSession {
 public:
-    THeadlessSession() { DropTimerHandlers(); }
+    TRunSession() {
+        RunHandler([this] { FSession.SetupSession(); });
+    }
+    ~TRunSession() {
+        RunHandler([this] { FSession.CloseSession(); });
+    }
+    TRunSession(const TRunSession&) = delete;
+    TRunSession& operator=(const TRunSession&) = delete;
 
-protected:
-    void OnCreate() override { SetupSession(); }
-    void OnDestroy() override { dmToolsBaseDestroy(); }
+private:
+    TClubSession FSession;
 };
 
 class TConfigurationStore {
@@ -261,7 +269,7 @@ public:
 int MakeReport(const TRequest& request, std::ostream& out, std::ostream& err) {
     RequireWorkstationName();
     const TConfigurationStore store;
-    const auto session = CreateDataModule<THeadlessSession>();
+    const TRunSession session;
     const std::string file = request.OutputFile.string();
 
     if (request.Format == "txt") {

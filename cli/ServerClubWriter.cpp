@@ -1,7 +1,7 @@
 #include "ServerClubWriter.h"
 
-#include "app/ClubTables.h"
 #include "cli/ClubDbError.h"
+#include "club/ClubTables.h"
 #include "database/SqlTranslator.h"
 #include "platform/ClassicNumbers.h"
 

@@ -1,7 +1,7 @@
 #include "TableFileWriter.h"
 
-#include "app/ClubTables.h"
 #include "cli/ClubDbError.h"
+#include "club/ClubTables.h"
 #include "platform/PathLookup.h"
 
 #include <sqlite3.h>

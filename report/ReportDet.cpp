@@ -1,9 +1,7 @@
 #include "ReportDet.h"
 
-#include "app/ClubTables.h"
+#include "club/ClubTables.h"
 #include "config/TlsIniFile.h"
-#include "config/Warning.h"
-#include "reportengine/ReportPreview.h"
 
 namespace {
 
@@ -162,17 +160,4 @@ void TfrmReportDetail::SummaryBand1BeforePrint(bool&) {
 std::string AttendanceDateLine(TDateTime fromDate, TDateTime toDate) {
     return "For " + FormatDateTime("mm/dd/yy", fromDate) + " through " +
            FormatDateTime("mm/dd/yy", toDate);
-}
-
-void ShowAttendanceReport(QWidget* owner, bool print, TDateTime fromDate, TDateTime toDate) {
-    // Lives for this request only and goes with it on every path, errors included.
-    TfrmReportDetail form;
-    if (!form.LoadVisits(fromDate, toDate)) {
-        ShowWarning(NoReportDataMessage);
-        return;
-    }
-    if (print)
-        PrintReport(form.Report, owner);
-    else
-        PreviewReport(form.Report, owner);
 }

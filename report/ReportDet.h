@@ -8,8 +8,6 @@
 
 #include <string>
 
-class QWidget;
-
 // Shown instead of a report when the range holds no visit.
 inline constexpr const char* NoReportDataMessage = "There is no data for the selected dates.";
 
@@ -54,8 +52,3 @@ private:
 
 // The date line under the titles: "For 12/08/26 through 12/09/26".
 std::string AttendanceDateLine(TDateTime fromDate, TDateTime toDate);
-
-// Runs the report for the range: a warning when it finds no visit, otherwise the modal
-// preview (print false) or the print dialog and printing (print true). Returns when the
-// preview is closed or the report printed; the report and its query are gone by then.
-void ShowAttendanceReport(QWidget* owner, bool print, TDateTime fromDate, TDateTime toDate);

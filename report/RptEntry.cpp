@@ -1,8 +1,8 @@
 #include "RptEntry.h"
 
+#include "AttendanceReportView.h"
 #include "ButtonGlyphs.h"
 #include "DateDrop.h"
-#include "ReportDet.h"
 #include "UsageExport.h"
 #include "config/DateHelpers.h"
 #include "config/Warning.h"

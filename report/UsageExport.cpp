@@ -1,6 +1,6 @@
 #include "UsageExport.h"
 
-#include "app/ClubTables.h"
+#include "club/ClubTables.h"
 #include "database/Query.h"
 #include "platform/Cp1252.h"
 #include "platform/ReplacingFile.h"

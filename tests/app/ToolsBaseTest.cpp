@@ -67,45 +67,6 @@ protected:
 
 } // namespace
 
-TEST(ToolsBasePaths, DataRootAndConfigurationDirectoryFromTheAliasPath) {
-    struct TCase {
-        std::string AliasPath;
-        std::string DataRootDir;
-        std::string ConfigDir;
-    };
-    const TCase cases[] = {
-        {"/club/Data", "/club/", "/club/config/"},
-        {"/club/Data/", "/club/", "/club/Data/config/"},
-        {"/srv/club/Data", "/srv/club/", "/srv/club/config/"},
-        {"/Data", "/", "/config/"},
-        {"/", "/", "/config/"}, // the root has no parent
-        {"", "", "config/"},    // no data directory: the current directory
-    };
-    for (const TCase& c : cases) {
-        EXPECT_EQ(TdmToolsBase::DataRootDirOf(c.AliasPath), c.DataRootDir) << c.AliasPath;
-        EXPECT_EQ(TdmToolsBase::ConfigDirOf(c.AliasPath), c.ConfigDir) << c.AliasPath;
-    }
-}
-
-TEST(ToolsBasePaths, PrivateDirectoryNameHasUnpaddedTimeParts) {
-    struct TCase {
-        int Hour, Minute, Second, Millisecond;
-        const char* Name;
-    };
-    const TCase cases[] = {
-        {9, 5, 7, 42, "diDeravivoz95742"},
-        // Different times of day can meet in one name.
-        {1, 23, 4, 5, "diDeravivoz12345"},
-        {12, 3, 4, 5, "diDeravivoz12345"},
-        {0, 0, 0, 0, "diDeravivoz0000"},
-        {23, 59, 59, 999, "diDeravivoz235959999"},
-    };
-    for (const TCase& c : cases)
-        EXPECT_EQ(TdmToolsBase::PrivateDirName(
-                      40000 + EncodeTime(c.Hour, c.Minute, c.Second, c.Millisecond)),
-                  c.Name);
-}
-
 TEST_F(ToolsBaseTest, AClubWithItsConfigurationGetsAPrivateDirectoryForTheRun) {
     MakeConfigDir();
     SetFixedEngineSettings();

@@ -1,6 +1,6 @@
-#include "app/ClubTables.h"
 #include "cli/ClubDbCommand.h"
 #include "cli/ClubDemo.h"
+#include "club/ClubTables.h"
 #include "database/Query.h"
 #include "database/Session.h"
 #include "platform/Clock.h"

@@ -1,6 +1,6 @@
 #include "ReportClub.h"
 
-#include "app/ClubTables.h"
+#include "club/ClubTables.h"
 #include "config/WorkstationRegistration.h"
 #include "database/EngineConfig.h"
 #include "platform/MachineIdentifier.h"

@@ -1,4 +1,5 @@
 #include "report/ReportDet.h"
+#include "report/AttendanceReportView.h"
 #include "report/QueryDataSet.h"
 
 #include "ReportClub.h"

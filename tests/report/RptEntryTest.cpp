@@ -1,5 +1,5 @@
 #include "report/RptEntry.h"
-#include "app/ClubTables.h"
+#include "club/ClubTables.h"
 #include "config/DateHelpers.h"
 #include "platform/Clock.h"
 #include "platform/RegionalSettings.h"

@@ -1,7 +1,7 @@
 #include "report/UsageExport.h"
 
-#include "app/ClubTables.h"
 #include "cli/ClubDemo.h"
+#include "club/ClubTables.h"
 #include "database/DatabaseError.h"
 #include "database/Query.h"
 #include "platform/Clock.h"

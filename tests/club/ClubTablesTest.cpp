@@ -1,4 +1,4 @@
-#include "app/ClubTables.h"
+#include "club/ClubTables.h"
 #include "database/Query.h"
 #include "platform/RegionalSettings.h"
 #include "tests/database/ClubFixture.h"

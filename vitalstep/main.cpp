@@ -1,4 +1,4 @@
-#include "app/Startup.h"
+#include "vitalstep/Startup.h"
 
 int main(int argc, char** argv) {
     return RunVitalstep(argc, argv);

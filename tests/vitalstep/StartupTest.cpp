@@ -1,4 +1,4 @@
-#include "app/Startup.h"
+#include "vitalstep/Startup.h"
 
 #include "reportengine/ReportSave.h"
 #include "tests/support/ScopedEnv.h"
