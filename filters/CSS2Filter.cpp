@@ -77,9 +77,9 @@ void TCSS2Filter::WriteBand(const TReportBand& band) {
               << "px;height: " << ToPixels(item->Height) << "px;z-index: " << item->Sequence << ";";
         if (item->BackgroundColor != clWhite)
             place << "background-color: " << HtmlColor(item->BackgroundColor) << ";";
-        if (item->Alignment == 1)
+        if (item->Alignment == TTextAlignment::Right)
             place << "text-align: right;";
-        else if (item->Alignment == 2)
+        else if (item->Alignment == TTextAlignment::Center)
             place << "text-align: center;";
         WriteElement(place.View(), *fontStyle, item->Text, "</DIV>\r\n");
     }

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the format writers.
 #include "platform/Fonts.h"
+#include "platform/TextAlignment.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -62,13 +63,13 @@ inline void AppendNumber(std::string& out, long long n) {
 }
 
 // The left edge of a box `width` wide that holds a text of that width whose anchor (its
-// left edge, right edge or centre, by alignment 0, 1 or 2) lies at `anchor`. Formats that
+// left edge, right edge or centre, by its alignment) lies at `anchor`. Formats that
 // give a text a box of its own put the box where the text is seen, as the preview shows
 // it: a box laid from the anchor would push a right-aligned or centred text off its place.
-inline int AlignedLeft(int anchor, int width, std::uint8_t alignment) {
-    if (alignment == 1)
+inline int AlignedLeft(int anchor, int width, TTextAlignment alignment) {
+    if (alignment == TTextAlignment::Right)
         return anchor - width;
-    if (alignment == 2)
+    if (alignment == TTextAlignment::Center)
         return anchor - width / 2;
     return anchor;
 }

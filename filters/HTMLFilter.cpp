@@ -90,9 +90,9 @@ void THTMLFilter::WriteBand(const TReportBand& band) {
         FRowWidthUsed += spacer + width;
         if (item->BackgroundColor != clWhite)
             cells << " BGCOLOR= " << HtmlColor(item->BackgroundColor);
-        if (item->Alignment == 1)
+        if (item->Alignment == TTextAlignment::Right)
             cells << " ALIGN=RIGHT";
-        else if (item->Alignment == 2)
+        else if (item->Alignment == TTextAlignment::Center)
             cells << " ALIGN=CENTER";
         WriteElement(cells.View(), *style, item->Text, "</TD>");
         previousRight = left + width;

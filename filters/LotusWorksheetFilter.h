@@ -23,7 +23,7 @@ protected:
     void CloseOutput() override;
     void WriteBand(const TReportBand& band) override;
     // Cells take the texts without their sizes.
-    bool NeedsMeasures(std::uint8_t) const override { return false; }
+    bool NeedsMeasures(TTextAlignment) const override { return false; }
 
     // Writes the label's text field after the prefix, for the label bytes of the
     // prepared text: text.size() + 1 bytes; returns where it ends.

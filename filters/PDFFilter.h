@@ -30,8 +30,8 @@ protected:
     void EndPage() override;
     void WriteBand(const TReportBand& band) override;
     // Only right-aligned and centred texts: their left edge comes from their width.
-    bool NeedsMeasures(std::uint8_t alignment) const override {
-        return alignment == 1 || alignment == 2;
+    bool NeedsMeasures(TTextAlignment alignment) const override {
+        return alignment != TTextAlignment::Left;
     }
 
 private:

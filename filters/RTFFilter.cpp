@@ -171,7 +171,8 @@ void TRTFFilter::PrepareRowFormat(const TReportBand& band) {
         // The stop sits at the text's anchor, and its kind aligns the text there as the
         // preview does: a right-aligned text ends at it, a centred one is centred on it.
         const std::int32_t pos = ToTwips(item->Left) - FMargin;
-        const bool right = item->Alignment == 1, centred = item->Alignment == 2;
+        const bool right = item->Alignment == TTextAlignment::Right;
+        const bool centred = item->Alignment == TTextAlignment::Center;
         if (pos <= 0 && !right && !centred)
             continue;
         if (FFirstTabbed == band.size())

@@ -43,7 +43,7 @@ private:
     // The geometry of a row's text that its line spacing and tab stops depend on.
     struct TColumn {
         std::int32_t Left, Height;
-        std::uint8_t Alignment;
+        TTextAlignment Alignment;
         bool operator==(const TColumn&) const = default;
     };
     // Makes FFormat, FFormatSize, FFirstTabbed and FRowHeight for the band, unless the band

@@ -92,17 +92,16 @@ bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 // The horizontal alignment field of a cell format.
-unsigned CellAlignment(std::uint8_t alignment) {
+unsigned CellAlignment(TTextAlignment alignment) {
     switch (alignment) {
-    case 0:
-        return 1; // left
-    case 1:
-        return 3; // right
-    case 2:
-        return 2; // centred
-    default:
-        return 0; // general
+    case TTextAlignment::Right:
+        return 3;
+    case TTextAlignment::Center:
+        return 2;
+    case TTextAlignment::Left:
+        break;
     }
+    return 1;
 }
 
 } // namespace

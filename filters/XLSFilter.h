@@ -27,7 +27,7 @@ protected:
     void WriteBand(const TReportBand& band) override;
     void BeginPage() override;
     // Cells take the texts without their sizes.
-    bool NeedsMeasures(std::uint8_t) const override { return false; }
+    bool NeedsMeasures(TTextAlignment) const override { return false; }
 
 private:
     unsigned FontIndex(const TFontSpec& font);
@@ -45,13 +45,13 @@ private:
     // The cell format of each font and alignment met so far.
     struct TKnownCellFormat {
         TFontSpec Font;
-        std::uint8_t Alignment;
+        TTextAlignment Alignment;
         unsigned Index;
     };
     std::vector<TKnownCellFormat> FKnownCellFormats;
     struct TPageCellFormat {
         const TFontSpec* Font;
-        std::uint8_t Alignment;
+        TTextAlignment Alignment;
         unsigned Index;
     };
     std::vector<TPageCellFormat> FPageCellFormats; // of the page being written

@@ -20,8 +20,8 @@ public:
         for (const TReportGraphic& graphic : page.Graphics)
             FFilter.PlaceBandGraphic(graphic, graphic.Top, graphic.Left, graphic.Width);
         for (const TReportText& text : page.Texts)
-            FFilter.PlaceText(text.X, text.Y, *text.Font, text.Background,
-                              static_cast<int>(text.Alignment), text.Text);
+            FFilter.PlaceText(text.X, text.Y, *text.Font, text.Background, text.Alignment,
+                              text.Text);
     }
 
     void EndDocument() override {

@@ -9,6 +9,7 @@
 // once per line of every printed text element, in printing order; after the last page
 // ClosePage and EndExport; destruction. An exception leaving any call ends the export.
 #include "platform/Fonts.h"
+#include "platform/TextAlignment.h"
 
 #include <memory>
 #include <string>
@@ -47,11 +48,11 @@ public:
     virtual void PlaceGraphic(const TReportGraphic& graphic, double y, double x) = 0;
     virtual void PlaceBandGraphic(const TReportGraphic& graphic, double top, double left,
                                   double width) = 0;
-    // x is the anchor of the line (its left edge, right edge or centre as alignment says:
-    // 0 left, 1 right, 2 centre), y its top, both in engine units. The font must stay
+    // x is the anchor of the line (its left edge, right edge or centre as alignment
+    // says), y its top, both in engine units. The font must stay
     // alive and unchanged until the page is closed. text is one line.
     virtual void PlaceText(double x, double y, const TFontSpec& font, TColor backgroundColor,
-                           int alignment, const std::string& text) = 0;
+                           TTextAlignment alignment, const std::string& text) = 0;
 
     const std::string& FileName() const { return FFileName; }
     bool Active() const { return FActive; }

@@ -16,7 +16,8 @@ public:
     void OpenPage() override {}
     void PlaceGraphic(const TReportGraphic&, double, double) override {}
     void PlaceBandGraphic(const TReportGraphic&, double, double, double) override {}
-    void PlaceText(double, double, const TFontSpec&, TColor, int, const std::string&) override {}
+    void PlaceText(double, double, const TFontSpec&, TColor, TTextAlignment,
+                   const std::string&) override {}
 };
 
 TEST(ExportOptions, DefaultsAreThoseEveryExportRunsWith) {

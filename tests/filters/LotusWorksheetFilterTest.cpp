@@ -64,9 +64,9 @@ TEST_P(LotusWorksheetFilterTest, LabelsFollowTheRowsAcrossPages) {
     for (int row = 3; row < 5; ++row)
         Place(*filter, 12700, 20000 + row * 5000, "", Font);
     // Far apart on the page, right-aligned and in another font: still adjacent labels.
-    Place(*filter, 200000, 50000, "Name", Bold, 1);
+    Place(*filter, 200000, 50000, "Name", Bold, TTextAlignment::Right);
     Place(*filter, 12700, 50000, "", Font);
-    Place(*filter, 90000, 50000, "", Font, 2);
+    Place(*filter, 90000, 50000, "", Font, TTextAlignment::Center);
     filter->ClosePage();
     filter->EndExport();
     const std::string expected = GetParam().BeginningOfFile +
@@ -85,7 +85,7 @@ TEST_P(LotusWorksheetFilterTest, SingleTextAtTheRightMarginIsInColumnZero) {
     auto filter = GetParam().Make(File());
     filter->BeginExport(2159, 2794, Font);
     filter->OpenPage();
-    Place(*filter, 203200, 30000, "Page 1", Font, 1);
+    Place(*filter, 203200, 30000, "Page 1", Font, TTextAlignment::Right);
     filter->ClosePage();
     filter->EndExport();
     const auto records = SplitRecords(ReadFileBytes(File()));

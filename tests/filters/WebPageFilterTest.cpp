@@ -128,8 +128,8 @@ TEST_F(WebPageFilterTest, HTMLPageLaysEveryRowOutAsATable) {
     const TFontSpec timesBold{"Times New Roman", 10, true};
     THTMLFilter filter(Chosen());
     ExportPages(filter, {{{Px(50), Px(40), "Hello", &Arial},
-                          {Px(400), Px(40), "Mid", &Arial, 2},
-                          {Px(300), Px(60), "World", &timesBold, 1}}});
+                          {Px(400), Px(40), "Mid", &Arial, TTextAlignment::Center},
+                          {Px(300), Px(60), "World", &timesBold, TTextAlignment::Right}}});
     EXPECT_EQ(Page("RPT0001.HTM"),
               Head + Table + "<TR><TD HEIGHT=40></TD>\r\n" +
                   "<TR VALIGN=TOP><TD WIDTH=50></TD><TD WIDTH=49 HEIGHT=15>Hello</TD>"
@@ -145,9 +145,9 @@ TEST_F(WebPageFilterTest, HTMLPageLaysEveryRowOutAsATable) {
 TEST_F(WebPageFilterTest, CSS2PagePlacesBlocksInArrivalOrder) {
     const TFontSpec loud{"Courier New", 12, true, true, true, false, 0x000000FF};
     TCSS2Filter filter(Chosen());
-    ExportPages(filter, {{{Px(300), Px(40), "Right", &Arial, 1},
+    ExportPages(filter, {{{Px(300), Px(40), "Right", &Arial, TTextAlignment::Right},
                           {Px(50), Px(40), "Left", &Arial},
-                          {Px(400), Px(40), "Mid", &loud, 2, clBlack},
+                          {Px(400), Px(40), "Mid", &loud, TTextAlignment::Center, clBlack},
                           {Px(50), Px(100), "Next", &Arial}}});
     const std::string block = "<DIV STYLE=\"position: absolute;";
     EXPECT_EQ(Page("RPT0001.HTM"),
@@ -208,7 +208,7 @@ TEST_F(WebPageFilterTest, BackgroundOnlyWhenNotWhite) {
         {0x00FF8000, " BGCOLOR= #0080FF", "background-color: #0080FF;"},
     };
     for (const Case& c : cases) {
-        const TTestPage page = {{Px(10), Px(10), "x", &Arial, 0, c.Background}};
+        const TTestPage page = {{Px(10), Px(10), "x", &Arial, TTextAlignment::Left, c.Background}};
         EXPECT_NE(HTMLRows({page}).find("HEIGHT=15" + c.Attribute + ">x</TD>"), std::string::npos);
         EXPECT_NE(CSS2Blocks({page}).find("z-index: 1;" + c.Declaration + "font-size"),
                   std::string::npos);

@@ -16,7 +16,7 @@ public:
         const TFontSpec* Font;
         TFontSpec FontCopy;
         TColor Background;
-        int Alignment;
+        TTextAlignment Alignment;
         std::string Text;
     };
 
@@ -48,8 +48,8 @@ public:
     void PlaceBandGraphic(const TReportGraphic&, double, double, double) override {
         Call("PlaceBandGraphic");
     }
-    void PlaceText(double x, double y, const TFontSpec& font, TColor background, int alignment,
-                   const std::string& text) override {
+    void PlaceText(double x, double y, const TFontSpec& font, TColor background,
+                   TTextAlignment alignment, const std::string& text) override {
         Call("PlaceText");
         const TPlacedText placed{x, y, &font, font, background, alignment, text};
         PageTexts.push_back(placed);
