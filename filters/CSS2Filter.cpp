@@ -1,6 +1,5 @@
 #include "CSS2Filter.h"
 
-#include "filters/ExportOptions.h"
 #include "filters/FilterHelpers.h"
 #include "filters/Units.h"
 #include "platform/Cp1252.h"
@@ -8,11 +7,6 @@
 #include <algorithm>
 
 namespace {
-
-TWebPageSettings CSS2Settings() {
-    const TCSS2FilterOptions& o = ExportOptions().CSS2Options;
-    return {o.PreviousCaption, o.NextCaption, o.Title, o.UseFileName};
-}
 
 // The end of a block's style that comes from its font.
 std::string FontStyle(const TFontSpec& font) {
@@ -35,7 +29,9 @@ std::string EncodedFontStyle(const TFontSpec& font) {
 
 } // namespace
 
-TCSS2Filter::TCSS2Filter(const std::string& fileName) : TWebPageFilter(fileName, CSS2Settings()) {}
+TCSS2Filter::TCSS2Filter(const std::string& fileName, const TCSS2FilterOptions& options)
+    : TWebPageFilter(fileName, {options.PreviousCaption, options.NextCaption, options.Title,
+                                options.UseFileName}) {}
 
 // The blocks sit inside one cell as high as the paper, so the navigation line comes
 // below the page. They take the cell's white space from the style sheet.

@@ -19,7 +19,7 @@ std::unique_ptr<TExportOptions>& Instance() {
 
 // The order in which the Save dialog lists the formats.
 std::vector<TExportFilterOptions*> InRegistrationOrder(TExportOptions& o) {
-    return {&o.WK1Options, &o.WQ1Options, &o.XLSOptions,  &o.BMPOptions, &o.JPEGOptions,
+    return {&o.WK1Options, &o.WQ1Options,  &o.XLSOptions,  &o.BMPOptions, &o.JPEGOptions,
             &o.RTFOptions, &o.HTMLOptions, &o.CSS2Options, &o.PDFOptions};
 }
 } // namespace
@@ -27,21 +27,19 @@ std::vector<TExportFilterOptions*> InRegistrationOrder(TExportOptions& o) {
 void TExportFilterOptions::SetEnabled(bool enabled) {
     FEnabled = enabled;
     if (enabled)
-        ReportFilterRegistry().AddFilter(FFilterClass);
+        ReportFilterRegistry().AddFilter(FilterClass());
     else
-        ReportFilterRegistry().RemoveFilter(FFilterClass);
+        ReportFilterRegistry().RemoveFilter(FilterClass());
 }
 
 TExportOptions::TExportOptions()
-    : HTMLOptions(FilterClassOf<THTMLFilter>()),
-      CSS2Options(FilterClassOf<TCSS2Filter>()),
-      RTFOptions(FilterClassOf<TRTFFilter>()),
-      WK1Options(FilterClassOf<TWK1Filter>()),
-      WQ1Options(FilterClassOf<TWQ1Filter>()),
-      XLSOptions(FilterClassOf<TXLSFilter>()),
-      BMPOptions(FilterClassOf<TBMPFilter>()),
-      JPEGOptions(FilterClassOf<TJPEGFilter>()),
-      PDFOptions(FilterClassOf<TPDFFilter>()) {}
+    : HTMLOptions(ConstructFilterWith<THTMLFilter, THTMLFilterOptions>),
+      CSS2Options(ConstructFilterWith<TCSS2Filter, TCSS2FilterOptions>),
+      RTFOptions(ConstructFilter<TRTFFilter>), WK1Options(ConstructFilter<TWK1Filter>),
+      WQ1Options(ConstructFilter<TWQ1Filter>), XLSOptions(ConstructFilter<TXLSFilter>),
+      BMPOptions(ConstructFilterWith<TBMPFilter, TBMPFilterOptions>),
+      JPEGOptions(ConstructFilterWith<TJPEGFilter, TJPEGFilterOptions>),
+      PDFOptions(ConstructFilterWith<TPDFFilter, TPDFFilterOptions>) {}
 
 TExportOptions& ExportOptions() {
     if (!Instance())

@@ -1,6 +1,5 @@
 #include "HTMLFilter.h"
 
-#include "filters/ExportOptions.h"
 #include "filters/FilterHelpers.h"
 #include "filters/Units.h"
 #include "platform/Cp1252.h"
@@ -10,11 +9,6 @@ namespace {
 // The font the page's style sheet gives every cell; other fonts need a STYLE attribute.
 const std::string DefaultFontName = "Arial";
 constexpr int DefaultFontSize = 10;
-
-TWebPageSettings HTMLSettings() {
-    const THTMLFilterOptions& o = ExportOptions().HTMLOptions;
-    return {o.PreviousCaption, o.NextCaption, o.Title, o.UseFileName};
-}
 
 std::string StyleAttribute(const TFontSpec& font) {
     if (font.Name == DefaultFontName && font.Color == clBlack && font.Size == DefaultFontSize &&
@@ -39,7 +33,9 @@ std::string EncodedStyleAttribute(const TFontSpec& font) {
 
 } // namespace
 
-THTMLFilter::THTMLFilter(const std::string& fileName) : TWebPageFilter(fileName, HTMLSettings()) {}
+THTMLFilter::THTMLFilter(const std::string& fileName, const THTMLFilterOptions& options)
+    : TWebPageFilter(fileName, {options.PreviousCaption, options.NextCaption, options.Title,
+                                options.UseFileName}) {}
 
 void THTMLFilter::BeginPage() {
     FRowBottom = 0;

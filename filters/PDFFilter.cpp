@@ -1,6 +1,5 @@
 #include "PDFFilter.h"
 
-#include "filters/ExportOptions.h"
 #include "filters/FilterHelpers.h"
 #include "filters/Units.h"
 #include "platform/Clock.h"
@@ -120,6 +119,9 @@ std::string PdfRgb(TColor color) {
     return Fraction(rgb & 0xFF) + " " + Fraction((rgb >> 8) & 0xFF) + " " +
            Fraction((rgb >> 16) & 0xFF);
 }
+
+TPDFFilter::TPDFFilter(const std::string& fileName, const TPDFFilterOptions& options)
+    : TExportFilter(fileName), FOptions(options) {}
 
 void TPDFFilter::WriteText(std::string_view s) {
     WriteLines(s);
@@ -325,20 +327,19 @@ void TPDFFilter::WriteFonts() {
 }
 
 void TPDFFilter::WriteInformation() {
-    const TPDFFilterOptions& options = ExportOptions().PDFOptions;
     const auto text = [](const std::string& utf8) { return EscapeLiteral(ToCp1252(utf8)); };
     const TDateParts today = DecodeDate(Clock::Now());
     char date[16];
     std::snprintf(date, sizeof date, "%04d%02d%02d", today.Year, today.Month, today.Day);
     Record(Information);
     WriteText("2 0 obj");
-    WriteText("<< /Creator (" + text(options.Creator) + ")");
+    WriteText("<< /Creator (" + text(FOptions.Creator) + ")");
     WriteText(std::string("/CreationDate (D:") + date + ")");
-    WriteText("/Title (" + text(options.Title) + ")");
-    WriteText("/Author (" + text(options.Author) + ")");
+    WriteText("/Title (" + text(FOptions.Title) + ")");
+    WriteText("/Author (" + text(FOptions.Author) + ")");
     WriteText("/Producer (TExportFilter)");
-    WriteText("/Keywords (" + text(options.Keywords) + ")");
-    WriteText("/Subject (" + text(options.Subject) + ") >>");
+    WriteText("/Keywords (" + text(FOptions.Keywords) + ")");
+    WriteText("/Subject (" + text(FOptions.Subject) + ") >>");
     WriteText("endobj");
 }
 

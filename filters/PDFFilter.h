@@ -6,6 +6,7 @@
 // numbers are kept in memory.
 #include "filters/ByteBuffer.h"
 #include "filters/ExportFilter.h"
+#include "filters/ExportOptions.h"
 
 #include <array>
 #include <cstdint>
@@ -15,7 +16,7 @@
 
 class TPDFFilter : public TExportFilter {
 public:
-    using TExportFilter::TExportFilter;
+    explicit TPDFFilter(const std::string& fileName, const TPDFFilterOptions& options = {});
 
     std::string Description() const override { return "Adobe PDF File"; }
     std::string DefaultExtension() const override { return "PDF"; }
@@ -79,6 +80,7 @@ private:
     void WritePageTree();
     void WriteCrossReferenceAndTrailer();
 
+    const TPDFFilterOptions FOptions;
     std::vector<std::string> FFontNames;        // position = resource number
     std::vector<int> FFontObjects;              // parallel to FFontNames
     std::vector<TTextFont> FTextFonts;          // the report fonts seen so far

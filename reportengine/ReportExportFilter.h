@@ -62,15 +62,55 @@ protected:
     bool FActive = false;
 };
 
-// A filter class: constructs an instance for a file name.
-using TReportExportFilterClass = std::unique_ptr<TReportExportFilter> (*)(const std::string&);
+// The settings of a format, which its filter class hands every filter it constructs.
+class TReportExportFilterOptions {
+public:
+    virtual ~TReportExportFilterOptions() = default;
+};
 
+// A filter class: constructs an instance for a file name, with the class's options.
+class TReportExportFilterClass {
+public:
+    using TConstruct = std::unique_ptr<TReportExportFilter> (*)(
+        const std::string& fileName, const TReportExportFilterOptions* options);
+
+    TReportExportFilterClass() = default;
+    explicit TReportExportFilterClass(TConstruct construct,
+                                      const TReportExportFilterOptions* options = nullptr)
+        : FConstruct(construct), FOptions(options) {}
+
+    std::unique_ptr<TReportExportFilter> operator()(const std::string& fileName) const {
+        return FConstruct(fileName, FOptions);
+    }
+    explicit operator bool() const { return FConstruct != nullptr; }
+    bool operator==(const TReportExportFilterClass&) const = default;
+
+private:
+    TConstruct FConstruct = nullptr;
+    const TReportExportFilterOptions* FOptions = nullptr;
+};
+
+// Constructs a TFilter, which takes no options.
 template <typename TFilter>
-std::unique_ptr<TReportExportFilter> ConstructFilter(const std::string& fileName) {
+std::unique_ptr<TReportExportFilter> ConstructFilter(const std::string& fileName,
+                                                     const TReportExportFilterOptions*) {
     return std::make_unique<TFilter>(fileName);
+}
+
+// Constructs a TFilter with options of its own type TOptions.
+template <typename TFilter, typename TOptions>
+std::unique_ptr<TReportExportFilter>
+ConstructFilterWith(const std::string& fileName, const TReportExportFilterOptions* options) {
+    return std::make_unique<TFilter>(fileName, static_cast<const TOptions&>(*options));
 }
 
 // The class of TFilter, as the registry knows it.
 template <typename TFilter> TReportExportFilterClass FilterClassOf() {
-    return &ConstructFilter<TFilter>;
+    return TReportExportFilterClass(&ConstructFilter<TFilter>);
+}
+
+// The class of TFilter whose filters take these options; they must outlive the class.
+template <typename TFilter, typename TOptions>
+TReportExportFilterClass FilterClassOf(const TOptions& options) {
+    return TReportExportFilterClass(&ConstructFilterWith<TFilter, TOptions>, &options);
 }

@@ -1,4 +1,5 @@
 #include "filters/ExportOptions.h"
+#include "filters/HTMLFilter.h"
 #include "reportengine/ReportFilterRegistry.h"
 
 #include <gtest/gtest.h>
@@ -34,14 +35,29 @@ TEST(ExportOptions, DefaultsAreThoseEveryExportRunsWith) {
 }
 
 TEST(ExportOptions, EnablingRegistersTheClassOnce) {
-    TExportFilterOptions options(FilterClassOf<TSampleFilter>());
+    TExportFilterOptions options(ConstructFilter<TSampleFilter>);
     const size_t before = ReportFilterRegistry().Entries().size();
     options.SetEnabled(true);
-    ReportFilterRegistry().AddFilter(FilterClassOf<TSampleFilter>());
+    ReportFilterRegistry().AddFilter(options.FilterClass());
     ASSERT_EQ(ReportFilterRegistry().Entries().size(), before + 1);
     EXPECT_EQ(ReportFilterRegistry().Entries().back().DialogText(), "Sample File (*.SMP)");
     options.SetEnabled(false);
     EXPECT_EQ(ReportFilterRegistry().Entries().size(), before);
+}
+
+TEST(ExportOptions, AFilterClassHandsEveryFilterItMakesItsOptions) {
+    THTMLFilterOptions options(ConstructFilterWith<THTMLFilter, THTMLFilterOptions>);
+    options.UseFileName = true;
+    const TReportExportFilterClass filterClass = options.FilterClass();
+    EXPECT_EQ(filterClass, options.FilterClass());
+    const auto filter = filterClass("/out/week.htm");
+    EXPECT_EQ(static_cast<const THTMLFilter&>(*filter).PageLinkName(2), "week0002.htm");
+    // Another holder's options make another class, whose filters take the defaults.
+    const THTMLFilterOptions defaults(ConstructFilterWith<THTMLFilter, THTMLFilterOptions>);
+    EXPECT_NE(filterClass, defaults.FilterClass());
+    EXPECT_EQ(
+        static_cast<const THTMLFilter&>(*defaults.FilterClass()("/out/week.htm")).PageLinkName(2),
+        "RPT0002.HTM");
 }
 
 TEST(ExportOptions, TheNineFiltersAreListedInTheirFixedOrderAndRemovedAtTheEnd) {

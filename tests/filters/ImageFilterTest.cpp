@@ -24,10 +24,16 @@ namespace fs = std::filesystem;
 
 enum class TKind { Bitmap, JPEG };
 
-std::unique_ptr<TExportFilter> MakeFilter(TKind kind, const fs::path& chosen) {
-    if (kind == TKind::Bitmap)
-        return std::make_unique<TBMPFilter>(chosen.string());
-    return std::make_unique<TJPEGFilter>(chosen.string());
+std::unique_ptr<TExportFilter> MakeFilter(TKind kind, const fs::path& chosen,
+                                          bool useFileName = false) {
+    if (kind == TKind::Bitmap) {
+        TBMPFilterOptions options;
+        options.UseFileName = useFileName;
+        return std::make_unique<TBMPFilter>(chosen.string(), options);
+    }
+    TJPEGFilterOptions options;
+    options.UseFileName = useFileName;
+    return std::make_unique<TJPEGFilter>(chosen.string(), options);
 }
 
 constexpr int LetterWidth = 2159, LetterHeight = 2794;
@@ -88,16 +94,12 @@ std::uint32_t LittleEndian(const std::string& bytes, size_t at, int size) {
     return value;
 }
 
-// Sets an image option for one test and puts the default back.
-template <typename T> class TOptionOverride {
-public:
-    TOptionOverride(T& option, T value) : FOption(option), FSaved(option) { option = value; }
-    ~TOptionOverride() { FOption = FSaved; }
-
-private:
-    T& FOption;
-    T FSaved;
-};
+// Bitmap options with the given pixel format.
+TBMPFilterOptions InPixelFormat(TPixelFormat format) {
+    TBMPFilterOptions options;
+    options.PixelFormat = format;
+    return options;
+}
 
 // The first and last columns that hold ink (anything clearly darker than the white
 // page) within the given rows of a loaded page image.
@@ -164,11 +166,7 @@ TEST_F(ImageFilterTest, ExtensionChoosesFormatAndNames) {
     for (const TExtensionCase& c : cases) {
         SCOPED_TRACE(c.Chosen);
         TTempDir dir;
-        TImageFilterOptions& options =
-            c.Kind == TKind::Bitmap ? static_cast<TImageFilterOptions&>(ExportOptions().BMPOptions)
-                                    : ExportOptions().JPEGOptions;
-        TOptionOverride<bool> useFileName(options.UseFileName, c.UseFileName);
-        auto filter = MakeFilter(c.Kind, dir / c.Chosen);
+        auto filter = MakeFilter(c.Kind, dir / c.Chosen, c.UseFileName);
         ASSERT_EQ(ExportSampleReport(*filter, {60, "Riverside Fitness & Spa"}), 2);
         // The chosen file itself is never made: only the page images are there.
         EXPECT_EQ(FileNames(dir.Path()), c.Expected);
@@ -245,8 +243,7 @@ TEST_F(ImageFilterTest, BitmapRowsArePaddedWithZeros) {
     for (const TPixelFormat format : {TPixelFormat::pf1bit, TPixelFormat::pf4bit,
                                       TPixelFormat::pf8bit, TPixelFormat::pf24bit}) {
         TTempDir dir;
-        TOptionOverride<TPixelFormat> pixelFormat(ExportOptions().BMPOptions.PixelFormat, format);
-        TBMPFilter filter((dir / "r.bmp").string());
+        TBMPFilter filter((dir / "r.bmp").string(), InPixelFormat(format));
         Export(filter,
                {{{100, 100, "Total Visits 120"}, {700, 1000, "Page 1", TTextAlignment::Right}}});
         const std::string bytes = ReadFileBytes(dir / "IMG0001.bmp");
@@ -297,9 +294,7 @@ TEST_F(ImageFilterTest, BitmapTakesTheOptionsPixelFormat) {
     for (const auto& format : formats) {
         SCOPED_TRACE(format.Bits);
         TTempDir dir;
-        TOptionOverride<TPixelFormat> pixelFormat(ExportOptions().BMPOptions.PixelFormat,
-                                                  format.Format);
-        TBMPFilter filter((dir / "r.bmp").string());
+        TBMPFilter filter((dir / "r.bmp").string(), InPixelFormat(format.Format));
         Export(filter, {{{100, 100, "text"}}});
         const std::string bytes = ReadFileBytes(dir / "IMG0001.bmp");
         EXPECT_EQ(LittleEndian(bytes, 28, 2), format.Bits);

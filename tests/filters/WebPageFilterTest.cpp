@@ -68,15 +68,14 @@ class WebPageNamingTest : public WebPageFilterTest,
 TEST_P(WebPageNamingTest, ThreePagesLinkToTheirNeighboursAndTheLastToNoneAfterIt) {
     const TNamingCase& c = GetParam();
     const bool html = std::string(c.Format) == "HTML";
-    THTMLFilterOptions& htmlOptions = ExportOptions().HTMLOptions;
-    TCSS2FilterOptions& css2Options = ExportOptions().CSS2Options;
+    THTMLFilterOptions htmlOptions;
+    TCSS2FilterOptions css2Options;
     htmlOptions.UseFileName = css2Options.UseFileName = c.UseFileName;
     std::unique_ptr<TExportFilter> filter;
     if (html)
-        filter = std::make_unique<THTMLFilter>(Chosen());
+        filter = std::make_unique<THTMLFilter>(Chosen(), htmlOptions);
     else
-        filter = std::make_unique<TCSS2Filter>(Chosen());
-    htmlOptions.UseFileName = css2Options.UseFileName = false;
+        filter = std::make_unique<TCSS2Filter>(Chosen(), css2Options);
 
     // A page left by an earlier, longer export: the last page must not lead to it.
     WriteFileBytes(Dir / c.Names[3], "stale");
@@ -293,13 +292,11 @@ TEST_F(WebPageFilterTest, PagesLargerThanOneWrittenPieceKeepEveryText) {
 
 TEST_F(WebPageFilterTest, TitleAndCaptionsAreWrittenAsConfigured) {
     // They are the user's own HTML: "&lt&lt" and a title with markup stay as they are.
-    THTMLFilterOptions& options = ExportOptions().HTMLOptions;
-    const THTMLFilterOptions saved = options;
+    THTMLFilterOptions options;
     options.Title = "Visits <i>&amp;</i> more";
     options.NextCaption = "<b>next</b>";
     options.PreviousCaption = "<i>back</i>";
-    THTMLFilter filter(Chosen());
-    options = saved;
+    THTMLFilter filter(Chosen(), options);
     const TTestPage page = {{Px(10), Px(10), "x", &Arial}};
     ExportPages(filter, {page, page});
     const std::string first = Page("RPT0001.HTM");
