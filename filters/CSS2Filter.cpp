@@ -65,18 +65,27 @@ void TCSS2Filter::WriteBand(const TReportBand& band) {
             font = item->Font;
             fontStyle = &FFontStyles.For(*font, EncodedFontStyle);
         }
-        TLineBuilder place;
+        TByteWriter& block = PageText();
         const std::int32_t width = ToPixels(item->Width);
-        place << "<DIV STYLE=\"position: absolute;left: "
-              << AlignedLeft(ToPixels(item->Left), width, item->Alignment)
-              << "px;top: " << ToPixels(item->Top) << "px;width: " << width
-              << "px;height: " << ToPixels(item->Height) << "px;z-index: " << item->Sequence << ";";
+        block.Text("<DIV STYLE=\"position: absolute;left: ")
+            .Decimal(AlignedLeft(ToPixels(item->Left), width, item->Alignment))
+            .Text("px;top: ")
+            .Decimal(ToPixels(item->Top))
+            .Text("px;width: ")
+            .Decimal(width)
+            .Text("px;height: ")
+            .Decimal(ToPixels(item->Height))
+            .Text("px;z-index: ")
+            .Decimal(item->Sequence)
+            .Byte(';');
         if (item->BackgroundColor != clWhite)
-            place << "background-color: " << HtmlColor(item->BackgroundColor) << ";";
+            block.Text("background-color: ").Text(HtmlColor(item->BackgroundColor)).Byte(';');
         if (item->Alignment == TTextAlignment::Right)
-            place << "text-align: right;";
+            block.Text("text-align: right;");
         else if (item->Alignment == TTextAlignment::Center)
-            place << "text-align: center;";
-        WriteElement(place.View(), *fontStyle, item->Text, "</DIV>\r\n");
+            block.Text("text-align: center;");
+        block.Text(*fontStyle);
+        AppendReportText(block, item->Text);
+        block.Text("</DIV>\r\n");
     }
 }

@@ -1,7 +1,5 @@
 #include "LotusWorksheetFilter.h"
 
-#include "filters/ByteBuffer.h"
-#include "filters/FilterHelpers.h"
 #include "filters/WorksheetRows.h"
 #include "platform/Cp437.h"
 
@@ -25,7 +23,8 @@ TLotusWorksheetFilter::TLotusWorksheetFilter(const std::string& fileName, std::u
 
 void TLotusWorksheetFilter::OpenOutput() {
     TExportFilter::OpenOutput();
-    WriteText(BeginningOfFile + Word16(FVersionWord));
+    TByteWriter head;
+    WriteText(head.Text(BeginningOfFile).Word16(FVersionWord).View());
 }
 
 void TLotusWorksheetFilter::CloseOutput() {
@@ -40,16 +39,14 @@ void TLotusWorksheetFilter::WriteBand(const TReportBand& band) {
     unsigned column = 0;
     FRecords.Clear();
     for (const TReportItem* item : band) {
-        const std::string_view text = WorksheetLabelText(item->Text, FText, AppendCp437);
-        const auto size = static_cast<unsigned>(text.size()) + LabelOverhead;
-        char* out = FRecords.Room(LabelType.size() + 2 + size);
-        out = PutBytes(out, LabelType);
-        out = PutWord16(out, size);
-        *out++ = LabelFormat;
-        out = PutWord16(out, column);
-        out = PutWord16(out, row);
-        *out++ = LeftAlignedPrefix;
-        FRecords.Keep(PutStoredText(out, text));
+        const std::string_view text = WorksheetLabelText(item->Text, FText, Cp437Byte);
+        FRecords.Text(LabelType)
+            .Word16(static_cast<unsigned>(text.size()) + LabelOverhead)
+            .Byte(LabelFormat)
+            .Word16(column)
+            .Word16(row)
+            .Byte(LeftAlignedPrefix);
+        WriteStoredText(FRecords, text);
         ++column;
     }
     WriteText(FRecords.View());

@@ -1,7 +1,5 @@
 #include "XLSFilter.h"
 
-#include "filters/ByteBuffer.h"
-#include "filters/FilterHelpers.h"
 #include "filters/WorksheetRows.h"
 #include "platform/Cp1252.h"
 
@@ -68,8 +66,13 @@ std::string FontDescription(const TFontSpec& font) {
     const unsigned flags = (font.Bold ? 1 : 0) | (font.Italic ? 2 : 0) | (font.Underline ? 4 : 0) |
                            (font.StrikeOut ? 8 : 0);
     const std::string name = ToCp1252(font.Name);
-    return Word16(static_cast<unsigned>(font.Size) * 20) + Word16(flags) + Word16(0) +
-           static_cast<char>(name.size() % 256) + name;
+    return TByteWriter()
+        .Word16(static_cast<unsigned>(font.Size) * 20)
+        .Word16(flags)
+        .Word16(0)
+        .Byte(static_cast<char>(name.size() % 256))
+        .Text(name)
+        .Release();
 }
 
 // The five Arial 10 fonts a worksheet starts with: regular; bold; bold italic; bold
@@ -137,9 +140,13 @@ unsigned TXLSFilter::FormatIndex(const std::string& format) {
 }
 
 std::string TXLSFilter::CellFormat(const TReportItem& item) {
-    return static_cast<char>(FontIndex(*item.Font)) +
-           std::string(1, static_cast<char>(FormatIndex(GeneralFormat))) + Word16(0) +
-           Word16(CellAlignment(item.Alignment)) + std::string(6, '\0');
+    return TByteWriter()
+        .Byte(static_cast<char>(FontIndex(*item.Font)))
+        .Byte(static_cast<char>(FormatIndex(GeneralFormat)))
+        .Word16(0)
+        .Word16(CellAlignment(item.Alignment))
+        .Text(std::string(6, '\0'))
+        .Release();
 }
 
 unsigned TXLSFilter::CellFormatIndex(const TReportItem& item) {
@@ -164,16 +171,15 @@ void TXLSFilter::WriteBand(const TReportBand& band) {
     unsigned column = 0;
     FRecords.Clear();
     for (const TReportItem* item : band) {
-        const std::string_view text = WorksheetLabelText(item->Text, FText, AppendCp1252);
+        const std::string_view text = WorksheetLabelText(item->Text, FText, Cp1252Byte);
         const auto n = static_cast<unsigned>(text.size());
-        char* out = FRecords.Room(LabelType.size() + 2 + LabelOverhead + n);
-        out = PutBytes(out, LabelType);
-        out = PutWord16(out, n + LabelOverhead);
-        out = PutWord16(out, row);
-        out = PutWord16(out, column);
-        out = PutWord16(out, PageCellFormatIndex(*item));
-        out = PutWord16(out, n);
-        FRecords.Keep(PutBytes(out, text));
+        FRecords.Text(LabelType)
+            .Word16(n + LabelOverhead)
+            .Word16(row)
+            .Word16(column)
+            .Word16(PageCellFormatIndex(*item))
+            .Word16(n)
+            .Text(text);
         ++column;
     }
     BufferText(FRecords.View());
@@ -194,17 +200,20 @@ unsigned TXLSFilter::PageCellFormatIndex(const TReportItem& item) {
 }
 
 void TXLSFilter::CloseOutput() {
-    std::string head = BeginningOfWorksheet;
+    TByteWriter head;
+    head.Text(BeginningOfWorksheet);
     for (const std::string& format : FFormats)
-        head += FormatType + Word16(static_cast<unsigned>(format.size()) + 1) +
-                static_cast<char>(format.size()) + format;
+        head.Text(FormatType)
+            .Word16(static_cast<unsigned>(format.size()) + 1)
+            .Byte(static_cast<char>(format.size()))
+            .Text(format);
     for (const std::string& font : FFonts)
-        head += FontType + Word16(static_cast<unsigned>(font.size())) + font;
-    head += FixedCellFormats();
+        head.Text(FontType).Word16(static_cast<unsigned>(font.size())).Text(font);
+    head.Text(FixedCellFormats());
     for (const std::string& cellFormat : FCellFormats)
-        head += CellFormatHeader + cellFormat;
-    head += StyleRecords();
-    WriteText(head);
+        head.Text(CellFormatHeader).Text(cellFormat);
+    head.Text(StyleRecords());
+    WriteText(head.View());
     WriteBody();
     WriteText(EndOfFile);
     FFonts.clear();

@@ -4,8 +4,8 @@
 // The font and cell-format records must precede the cells, and they are complete only
 // once the last page is done, so the cells wait in Body and the whole file is written
 // at the end.
-#include "filters/ByteBuffer.h"
 #include "filters/ExportFilter.h"
+#include "platform/ByteWriter.h"
 
 #include <cstdint>
 #include <string>
@@ -55,6 +55,6 @@ private:
         unsigned Index;
     };
     std::vector<TPageCellFormat> FPageCellFormats; // of the page being written
-    std::string FText;    // the label bytes of a text that are not the text itself
-    TByteBuffer FRecords; // the band's labels
+    TByteWriter FText;    // the label bytes of a text that are not the text itself
+    TByteWriter FRecords; // the band's labels
 };
