@@ -16,7 +16,15 @@ TAsciiEscapes::TAsciiEscapes(std::initializer_list<std::pair<char, std::string_v
 }
 
 void TByteWriter::Grow(std::size_t n) {
-    FBytes.resize(std::max(FBytes.size() * 2, FSize + n));
+    const std::size_t size = Size();
+    const std::size_t capacity =
+        std::max(2 * static_cast<std::size_t>(FLimit - FBytes.get()), size + n);
+    auto bytes = std::make_unique_for_overwrite<char[]>(capacity);
+    if (size > 0)
+        std::memcpy(bytes.get(), FBytes.get(), size);
+    FBytes = std::move(bytes);
+    FAt = FBytes.get() + size;
+    FLimit = FBytes.get() + capacity;
 }
 
 char* TByteWriter::PutAnyDecimal(char* at, long long n) {
@@ -25,10 +33,21 @@ char* TByteWriter::PutAnyDecimal(char* at, long long n) {
 
 TByteWriter& TByteWriter::Escaped(std::string_view utf8, const TAsciiEscapes& escapes,
                                   TCodePageByte codePage) {
-    // Byte by byte into room for the longest outcome: the texts that need escaping are
-    // short, a name or a date each.
     char* const start = Room(escapes.MostBytesFor(utf8.size()));
+    // Most texts have nothing to escape or convert: they are copied and checked in one
+    // pass, which costs less than either apart.
+    bool special = false;
     char* at = start;
+    for (const char c : utf8) {
+        *at++ = c;
+        special |= escapes.IsSpecial(static_cast<unsigned char>(c));
+    }
+    if (!special) {
+        FAt = at;
+        return *this;
+    }
+    // The others byte by byte: they are short, a name or a date each.
+    at = start;
     std::size_t i = 0;
     while (i < utf8.size()) {
         const auto b = static_cast<unsigned char>(utf8[i]);
@@ -46,7 +65,7 @@ TByteWriter& TByteWriter::Escaped(std::string_view utf8, const TAsciiEscapes& es
             i += length;
         }
     }
-    FSize += static_cast<std::size_t>(at - start);
+    FAt = at;
     return *this;
 }
 
@@ -67,9 +86,8 @@ TByteWriter& TByteWriter::InCodePage(std::string_view utf8, TCodePageByte codePa
 }
 
 std::string TByteWriter::Release() {
-    FBytes.resize(FSize);
-    std::string bytes = std::move(FBytes);
-    FBytes.clear();
-    FSize = 0;
+    std::string bytes(View());
+    FBytes.reset();
+    FAt = FLimit = nullptr;
     return bytes;
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -60,22 +61,26 @@ public:
     // The most bytes Decimal writes: a sign and nineteen digits.
     static constexpr std::size_t DecimalRoom = 20;
 
+    TByteWriter() = default;
+    TByteWriter(TByteWriter&&) = default;
+    TByteWriter& operator=(TByteWriter&&) = default;
+
     TByteWriter& Text(std::string_view bytes) {
         char* at = Room(bytes.size());
         if (!bytes.empty())
             std::memcpy(at, bytes.data(), bytes.size());
-        FSize += bytes.size();
+        FAt = at + bytes.size();
         return *this;
     }
     TByteWriter& Byte(char byte) {
-        *Room(1) = byte;
-        ++FSize;
+        char* at = Room(1);
+        *at = byte;
+        FAt = at + 1;
         return *this;
     }
     // n in decimal, "-" in front when negative.
     TByteWriter& Decimal(long long n) {
-        char* at = Room(DecimalRoom);
-        FSize += static_cast<std::size_t>(PutDecimal(at, n) - at);
+        FAt = PutDecimal(Room(DecimalRoom), n);
         return *this;
     }
     // n mod 65536: the low byte, then the high byte.
@@ -83,7 +88,7 @@ public:
         char* at = Room(2);
         at[0] = static_cast<char>(n & 0xFF);
         at[1] = static_cast<char>((n >> 8) & 0xFF);
-        FSize += 2;
+        FAt = at + 2;
         return *this;
     }
     // n from the lowest byte to the highest.
@@ -91,12 +96,13 @@ public:
         char* at = Room(4);
         for (int i = 0; i < 4; ++i)
             at[i] = static_cast<char>((n >> (8 * i)) & 0xFF);
-        FSize += 4;
+        FAt = at + 4;
         return *this;
     }
     template <std::size_t Capacity> TByteWriter& Short(const TShortBytes<Capacity>& bytes) {
-        std::memcpy(Room(Capacity), bytes.Block(), Capacity);
-        FSize += bytes.size();
+        char* at = Room(Capacity);
+        std::memcpy(at, bytes.Block(), Capacity);
+        FAt = at + bytes.size();
         return *this;
     }
     // A UTF-8 text in the code page that codePage encodes, the escaped characters written
@@ -110,28 +116,28 @@ public:
     // Keeps room for n more bytes, so that a writer used again and again settles at its
     // size once.
     void Reserve(std::size_t n) { Room(n); }
-    void Clear() { FSize = 0; }
-    std::string_view View() const { return {FBytes.data(), FSize}; }
-    std::size_t Size() const { return FSize; }
-    bool Empty() const { return FSize == 0; }
+    void Clear() { FAt = FBytes.get(); }
+    std::string_view View() const { return {FBytes.get(), Size()}; }
+    std::size_t Size() const { return static_cast<std::size_t>(FAt - FBytes.get()); }
+    bool Empty() const { return FAt == FBytes.get(); }
     // The bytes written, leaving the writer empty.
     std::string Release();
 
 private:
-    // Room for n bytes after those written; the caller counts what it writes into FSize.
+    // Room for n bytes after those written, where the caller writes them and moves FAt
+    // past them. The room is never filled in first.
     char* Room(std::size_t n) {
-        if (FBytes.size() - FSize < n)
+        if (static_cast<std::size_t>(FLimit - FAt) < n)
             Grow(n);
-        return FBytes.data() + FSize;
+        return FAt;
     }
     void Grow(std::size_t n);
     static char* PutDecimal(char* at, long long n);
     static char* PutAnyDecimal(char* at, long long n);
 
-    // The string's own size is the most the writer has held, so that bytes written again
-    // are not first filled in.
-    std::string FBytes;
-    std::size_t FSize = 0;
+    std::unique_ptr<char[]> FBytes;
+    char* FAt = nullptr;    // where the next byte goes
+    char* FLimit = nullptr; // the end of the room
 };
 
 // Where the run of ASCII bytes from `from` ends, looked at eight bytes at a time.
