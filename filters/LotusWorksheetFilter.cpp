@@ -40,12 +40,8 @@ void TLotusWorksheetFilter::WriteBand(const TReportBand& band) {
     FRecords.Clear();
     for (const TReportItem* item : band) {
         const std::string_view text = WorksheetLabelText(item->Text, FText, Cp437Byte);
-        FRecords.Text(LabelType)
-            .Word16(static_cast<unsigned>(text.size()) + LabelOverhead)
-            .Byte(LabelFormat)
-            .Word16(column)
-            .Word16(row)
-            .Byte(LeftAlignedPrefix);
+        FRecords.Fields(LabelType, TWord16{static_cast<unsigned>(text.size()) + LabelOverhead},
+                        LabelFormat, TWord16{column}, TWord16{row}, LeftAlignedPrefix);
         WriteStoredText(FRecords, text);
         ++column;
     }

@@ -31,11 +31,6 @@ std::string Fraction(unsigned channel) {
 const TAsciiEscapes TextEscapes = {
     {'\\', "\\\\"}, {'(', "\\("}, {')', "\\)"}, {'\r', ") Tj T* ("}, {'\n', ""}};
 
-TShortBytes<12> IntDigits(int n) {
-    TByteWriter digits;
-    return TShortBytes<12>(digits.Decimal(n).View());
-}
-
 } // namespace
 
 const TAsciiEscapes PdfLiteralEscapes = {{'\\', "\\\\"}, {'(', "\\("}, {')', "\\)"}};
@@ -121,14 +116,14 @@ void TPDFPageText::AppendTextObject(const TReportItem& item, const TTextFont& fo
     if (!x.Known || x.Edge != item.TextLeft) {
         x.Edge = item.TextLeft;
         x.Known = true;
-        x.Digits = IntDigits(ToPoints(item.TextLeft));
+        x.Digits = TIntDigits::Decimal(ToPoints(item.TextLeft), " ");
     }
     // The top of the text, not its baseline, decides the height on the page. The texts of
     // a row share their top, and so the digits of their height.
     if (FLastY.size() == 0 || item.Top != FLastTop) {
         FLastTop = item.Top;
-        FLastY = IntDigits(pageHeight - ToPoints(item.Top) + 2);
+        FLastY = TIntDigits::Decimal(pageHeight - ToPoints(item.Top) + 2, " Td (");
     }
-    FContent.Short(font.Head).Short(x.Digits).Byte(' ').Short(FLastY).Text(" Td (");
+    FContent.Short(font.Head).Short(x.Digits).Short(FLastY);
     FContent.Escaped(item.Text, TextEscapes, Cp1252Byte).Short(font.Tail);
 }

@@ -42,9 +42,9 @@ private:
         TShortBytes<80> Head;
         TShortBytes<48> Tail;
     };
-    // The digits of an int.
-    using TIntDigits = TShortBytes<12>;
-    // The digits of a text's left edge in points.
+    // The digits of an int (at most 11) and the few bytes after them.
+    using TIntDigits = TShortBytes<16>;
+    // The digits of a text's left edge in points and the blank after them.
     struct TEdgeDigits {
         std::int32_t Edge = 0;
         bool Known = false;
@@ -64,8 +64,8 @@ private:
     // The texts of a page stand in a few columns: the digits of left edges are
     // remembered, each edge in the slot its value picks.
     std::array<TEdgeDigits, 16> FEdges;
-    // The top of the text written last and the digits of its height on the page; none
-    // at the start of a page.
+    // The top of the text written last and the digits of its height on the page with the
+    // operator that moves there; none at the start of a page.
     std::int32_t FLastTop = 0;
     TIntDigits FLastY;
 };

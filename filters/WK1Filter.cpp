@@ -8,5 +8,5 @@ constexpr std::uint16_t WK1Version = 0x0406;
 TWK1Filter::TWK1Filter(const std::string& fileName) : TLotusWorksheetFilter(fileName, WK1Version) {}
 
 void TWK1Filter::WriteStoredText(TByteWriter& out, std::string_view text) const {
-    out.Text(text).Byte('\0');
+    out.Fields(text, '\0');
 }

@@ -8,5 +8,5 @@ constexpr std::uint16_t WQ1Version = 0x5120;
 TWQ1Filter::TWQ1Filter(const std::string& fileName) : TLotusWorksheetFilter(fileName, WQ1Version) {}
 
 void TWQ1Filter::WriteStoredText(TByteWriter& out, std::string_view text) const {
-    out.Byte(static_cast<char>(text.size() % 256)).Text(text);
+    out.Fields(static_cast<char>(text.size() % 256), text);
 }

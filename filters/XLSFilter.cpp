@@ -173,13 +173,8 @@ void TXLSFilter::WriteBand(const TReportBand& band) {
     for (const TReportItem* item : band) {
         const std::string_view text = WorksheetLabelText(item->Text, FText, Cp1252Byte);
         const auto n = static_cast<unsigned>(text.size());
-        FRecords.Text(LabelType)
-            .Word16(n + LabelOverhead)
-            .Word16(row)
-            .Word16(column)
-            .Word16(PageCellFormatIndex(*item))
-            .Word16(n)
-            .Text(text);
+        FRecords.Fields(LabelType, TWord16{n + LabelOverhead}, TWord16{row}, TWord16{column},
+                        TWord16{PageCellFormatIndex(*item)}, TWord16{n}, text);
         ++column;
     }
     BufferText(FRecords.View());

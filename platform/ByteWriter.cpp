@@ -27,27 +27,14 @@ void TByteWriter::Grow(std::size_t n) {
     FLimit = FBytes.get() + capacity;
 }
 
-char* TByteWriter::PutAnyDecimal(char* at, long long n) {
+char* ByteWriterDetail::PutAnyDecimal(char* at, long long n) {
     return std::to_chars(at, at + DecimalRoom, n).ptr;
 }
 
-TByteWriter& TByteWriter::Escaped(std::string_view utf8, const TAsciiEscapes& escapes,
-                                  TCodePageByte codePage) {
-    char* const start = Room(escapes.MostBytesFor(utf8.size()));
-    // Most texts have nothing to escape or convert: they are copied and checked in one
-    // pass, which costs less than either apart.
-    bool special = false;
+TByteWriter& TByteWriter::EscapedAt(char* start, std::string_view utf8,
+                                    const TAsciiEscapes& escapes, TCodePageByte codePage) {
+    // Byte by byte: such texts are short, a name or a date each.
     char* at = start;
-    for (const char c : utf8) {
-        *at++ = c;
-        special |= escapes.IsSpecial(static_cast<unsigned char>(c));
-    }
-    if (!special) {
-        FAt = at;
-        return *this;
-    }
-    // The others byte by byte: they are short, a name or a date each.
-    at = start;
     std::size_t i = 0;
     while (i < utf8.size()) {
         const auto b = static_cast<unsigned char>(utf8[i]);

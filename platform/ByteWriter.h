@@ -39,6 +39,41 @@ private:
 // none).
 using TCodePageByte = char (*)(char32_t character);
 
+namespace ByteWriterDetail {
+// The most bytes a decimal takes: a sign and nineteen digits.
+inline constexpr std::size_t DecimalRoom = 20;
+// PutDecimal's general case, kept out of line so that the common case is inlined.
+char* PutAnyDecimal(char* at, long long n);
+// Writes n in decimal at `at`, which has room for DecimalRoom bytes; returns the end.
+inline char* PutDecimal(char* at, long long n) {
+    // A page's numbers are mostly coordinates below 10000: those are written from a
+    // table of digit pairs, at a fraction of the cost of the general conversion.
+    static constexpr char DigitPairs[] = "00010203040506070809101112131415161718192021222324"
+                                         "25262728293031323334353637383940414243444546474849"
+                                         "50515253545556575859606162636465666768697071727374"
+                                         "75767778798081828384858687888990919293949596979899";
+    if (n < 0 || n >= 10000)
+        return PutAnyDecimal(at, n);
+    const auto u = static_cast<unsigned>(n);
+    if (u < 10) {
+        *at = static_cast<char>('0' + u);
+        return at + 1;
+    }
+    if (u < 100) {
+        std::memcpy(at, DigitPairs + 2 * u, 2);
+        return at + 2;
+    }
+    if (u < 1000) {
+        *at = static_cast<char>('0' + u / 100);
+        std::memcpy(at + 1, DigitPairs + 2 * (u % 100), 2);
+        return at + 3;
+    }
+    std::memcpy(at, DigitPairs + 2 * (u / 100), 2);
+    std::memcpy(at + 2, DigitPairs + 2 * (u % 100), 2);
+    return at + 4;
+}
+} // namespace ByteWriterDetail
+
 // A few bytes, copied as one block of Capacity bytes: a copy of a size known in advance
 // is a few moves, where one of any size is a call.
 template <std::size_t Capacity> class TShortBytes {
@@ -48,6 +83,15 @@ public:
             throw std::length_error("too many bytes for TShortBytes");
         std::copy(bytes.begin(), bytes.end(), FBytes.begin());
     }
+    // n in decimal, then the bytes of after.
+    static TShortBytes Decimal(long long n, std::string_view after = {}) {
+        char text[ByteWriterDetail::DecimalRoom + Capacity];
+        char* end = ByteWriterDetail::PutDecimal(text, n);
+        if (after.size() > Capacity)
+            throw std::length_error("too many bytes for TShortBytes");
+        end = std::copy(after.begin(), after.end(), end);
+        return TShortBytes(std::string_view(text, static_cast<std::size_t>(end - text)));
+    }
     std::size_t size() const { return FSize; }
     const char* Block() const { return FBytes.data(); }
 
@@ -56,11 +100,13 @@ private:
     std::size_t FSize;
 };
 
+// A 16-bit little-endian field of TByteWriter::Fields.
+struct TWord16 {
+    unsigned Value; // taken mod 65536
+};
+
 class TByteWriter {
 public:
-    // The most bytes Decimal writes: a sign and nineteen digits.
-    static constexpr std::size_t DecimalRoom = 20;
-
     TByteWriter() = default;
     TByteWriter(TByteWriter&&) = default;
     TByteWriter& operator=(TByteWriter&&) = default;
@@ -80,7 +126,7 @@ public:
     }
     // n in decimal, "-" in front when negative.
     TByteWriter& Decimal(long long n) {
-        FAt = PutDecimal(Room(DecimalRoom), n);
+        FAt = ByteWriterDetail::PutDecimal(Room(ByteWriterDetail::DecimalRoom), n);
         return *this;
     }
     // n mod 65536: the low byte, then the high byte.
@@ -99,6 +145,15 @@ public:
         FAt = at + 4;
         return *this;
     }
+    // The fields of a record one after the other (texts, single bytes and TWord16), with
+    // one check of the room for all of them: the records of a worksheet are many and
+    // small.
+    template <typename... TFields> TByteWriter& Fields(const TFields&... fields) {
+        char* at = Room((FieldSize(fields) + ...));
+        ((at = PutField(at, fields)), ...);
+        FAt = at;
+        return *this;
+    }
     template <std::size_t Capacity> TByteWriter& Short(const TShortBytes<Capacity>& bytes) {
         char* at = Room(Capacity);
         std::memcpy(at, bytes.Block(), Capacity);
@@ -108,7 +163,21 @@ public:
     // A UTF-8 text in the code page that codePage encodes, the escaped characters written
     // as their replacements in the same pass.
     TByteWriter& Escaped(std::string_view utf8, const TAsciiEscapes& escapes,
-                         TCodePageByte codePage);
+                         TCodePageByte codePage) {
+        char* const start = Room(escapes.MostBytesFor(utf8.size()));
+        // Most texts have nothing to escape or convert: they are copied and checked in one
+        // pass, which costs less than either apart.
+        bool special = false;
+        char* at = start;
+        for (const char c : utf8) {
+            *at++ = c;
+            special |= escapes.IsSpecial(static_cast<unsigned char>(c));
+        }
+        if (special)
+            return EscapedAt(start, utf8, escapes, codePage);
+        FAt = at;
+        return *this;
+    }
     // A UTF-8 text in the code page that codePage encodes. ASCII is the same in every one
     // of these code pages, and most of a text is ASCII: it is copied a run at a time.
     TByteWriter& InCodePage(std::string_view utf8, TCodePageByte codePage);
@@ -132,8 +201,26 @@ private:
         return FAt;
     }
     void Grow(std::size_t n);
-    static char* PutDecimal(char* at, long long n);
-    static char* PutAnyDecimal(char* at, long long n);
+    // Escaped's way for a text with something to escape or convert, written at start.
+    TByteWriter& EscapedAt(char* start, std::string_view utf8, const TAsciiEscapes& escapes,
+                           TCodePageByte codePage);
+    static std::size_t FieldSize(std::string_view bytes) { return bytes.size(); }
+    static std::size_t FieldSize(char) { return 1; }
+    static std::size_t FieldSize(TWord16) { return 2; }
+    static char* PutField(char* at, std::string_view bytes) {
+        if (!bytes.empty())
+            std::memcpy(at, bytes.data(), bytes.size());
+        return at + bytes.size();
+    }
+    static char* PutField(char* at, char byte) {
+        *at = byte;
+        return at + 1;
+    }
+    static char* PutField(char* at, TWord16 word) {
+        at[0] = static_cast<char>(word.Value & 0xFF);
+        at[1] = static_cast<char>((word.Value >> 8) & 0xFF);
+        return at + 2;
+    }
 
     std::unique_ptr<char[]> FBytes;
     char* FAt = nullptr;    // where the next byte goes
@@ -174,32 +261,4 @@ inline bool IsAsciiWithout(std::string_view text, char excluded) {
         if (static_cast<unsigned char>(text[at]) >= 0x80 || text[at] == excluded)
             return false;
     return true;
-}
-
-inline char* TByteWriter::PutDecimal(char* at, long long n) {
-    // A page's numbers are mostly coordinates below 10000: those are written from a
-    // table of digit pairs, at a fraction of the cost of the general conversion.
-    static constexpr char DigitPairs[] = "00010203040506070809101112131415161718192021222324"
-                                         "25262728293031323334353637383940414243444546474849"
-                                         "50515253545556575859606162636465666768697071727374"
-                                         "75767778798081828384858687888990919293949596979899";
-    if (n < 0 || n >= 10000)
-        return PutAnyDecimal(at, n);
-    const auto u = static_cast<unsigned>(n);
-    if (u < 10) {
-        *at = static_cast<char>('0' + u);
-        return at + 1;
-    }
-    if (u < 100) {
-        std::memcpy(at, DigitPairs + 2 * u, 2);
-        return at + 2;
-    }
-    if (u < 1000) {
-        *at = static_cast<char>('0' + u / 100);
-        std::memcpy(at + 1, DigitPairs + 2 * (u % 100), 2);
-        return at + 3;
-    }
-    std::memcpy(at, DigitPairs + 2 * (u / 100), 2);
-    std::memcpy(at + 2, DigitPairs + 2 * (u % 100), 2);
-    return at + 4;
 }

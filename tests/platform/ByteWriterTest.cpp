@@ -36,6 +36,10 @@ TEST(ByteWriter, WordsAreLittleEndianAndCutToTheirWidth) {
     TByteWriter out;
     out.Word16(0).Word16(0x1234).Word16(65535).Word16(0x12345);
     EXPECT_EQ(out.View(), std::string("\0\0\x34\x12\xFF\xFF\x45\x23", 8));
+    // The same as the fields of one record, between a text and a byte.
+    out.Clear();
+    out.Fields(std::string_view("ab"), TWord16{0x1234}, TWord16{0x12345}, '!');
+    EXPECT_EQ(out.View(), std::string("ab\x34\x12\x45\x23!", 7));
     out.Clear();
     out.Word32(0x12345678).Word32(0xFFFFFFFF).Word32(1);
     EXPECT_EQ(out.View(), std::string("\x78\x56\x34\x12\xFF\xFF\xFF\xFF\x01\0\0\0", 12));
@@ -50,7 +54,8 @@ TEST(ByteWriter, GrowsAsItMustAndKeepsWhatItHolds) {
         for (int i = 0; i < 3000; ++i) {
             const std::string text(static_cast<std::size_t>(i % 37),
                                    static_cast<char>('a' + i % 26));
-            out.Text(text).Byte('|').Decimal(-i).Word16(static_cast<unsigned>(i));
+            out.Text(text).Byte('|').Decimal(-i);
+            out.Fields(TWord16{static_cast<unsigned>(i)});
             out.Short(i % 2 ? TShortBytes<12>("0123456789ab") : TShortBytes<12>("xy"));
             expected += text + "|" + std::to_string(-i);
             expected += {static_cast<char>(i & 0xFF), static_cast<char>(i >> 8)};
