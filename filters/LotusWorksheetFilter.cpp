@@ -8,7 +8,7 @@ using namespace std::string_literals;
 namespace {
 const std::string BeginningOfFile = "\x00\x00\x02\x00"s;
 const std::string EndOfFile = "\x01\x00\x00\x00"s;
-const std::string LabelType = "\x0F\x00"s;
+constexpr std::string_view LabelType("\x0F\x00", 2);
 // Format byte of a label cell: protected, special format, default.
 constexpr char LabelFormat = '\xFF';
 // The apostrophe prefix makes every label left-aligned.

@@ -16,7 +16,7 @@ const std::string FormatType = "\x1E\x00"s;
 const std::string FontType = "\x31\x02"s;
 const std::string CellFormatHeader = "\x43\x04\x0C\x00"s;
 const std::string StyleHeader = "\x93\x02\x04\x00"s;
-const std::string LabelType = "\x04\x02"s;
+constexpr std::string_view LabelType("\x04\x02", 2);
 // Row, column, cell format and text length precede a label's text.
 constexpr unsigned LabelOverhead = 8;
 
