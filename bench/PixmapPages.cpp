@@ -12,7 +12,7 @@ namespace {
 class TPixmapFilter final : public TImageFilter {
 public:
     explicit TPixmapFilter(const std::string& fileName)
-        : TImageFilter(fileName, ExportOptions().JPEGOptions) {}
+        : TImageFilter(fileName, TJPEGFilterOptions()) {}
 
 protected:
     void SavePage(const std::string&) override {

@@ -100,7 +100,7 @@ public:
     void OpenPage() override { ++Pages; }
     void PlaceGraphic(const TReportGraphic&, double, double) override {}
     void PlaceBandGraphic(const TReportGraphic&, double, double, double) override {}
-    void PlaceText(double, double, const TFontSpec&, TColor, int,
+    void PlaceText(double, double, const TFontSpec&, TColor, TTextAlignment,
                    const std::string& text) override {
         Bytes += static_cast<long>(text.size());
     }

@@ -102,7 +102,7 @@ protected:
                       font.Name + "\t" + std::to_string(font.Size) + "\t" +
                       (font.Bold ? "1" : "0") + "\t" + (font.Italic ? "1" : "0") + "\t" +
                       (font.Underline ? "1" : "0") + "\t" +
-                      "lrc"[std::min<int>(item->Alignment, 2)] + "\t" + text + "\n");
+                      "lrc"[static_cast<int>(item->Alignment)] + "\t" + text + "\n");
         }
     }
 };

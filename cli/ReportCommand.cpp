@@ -4,7 +4,6 @@
 #include "config/DateHelpers.h"
 #include "config/TlsIniFile.h"
 #include "config/WorkstationRegistration.h"
-#include "filters/CSS2Filter.h"
 #include "filters/ExportOptions.h"
 #include "platform/Clock.h"
 #include "platform/MachineIdentifier.h"
@@ -62,7 +61,7 @@ std::string Lower(const std::string& text) {
 // How a format name is made: the usage export, the report file, or an export filter.
 struct TFormat {
     std::string Name;
-    TReportExportFilterClass FilterClass = nullptr; // null: txt or native
+    TReportExportFilterClass FilterClass{}; // none: txt or native
 };
 
 // txt and native, then every registered filter under its default extension, except
@@ -70,7 +69,7 @@ struct TFormat {
 std::vector<TFormat> Formats() {
     std::vector<TFormat> formats{{"txt"}, {"native"}};
     for (const TReportFilterEntry& entry : ReportFilterRegistry().Entries()) {
-        const bool css2 = entry.FilterClass == FilterClassOf<TCSS2Filter>();
+        const bool css2 = entry.FilterClass == ExportOptions().CSS2Options.FilterClass();
         formats.push_back({css2 ? "css2" : Lower(entry.DefaultExtension), entry.FilterClass});
     }
     return formats;

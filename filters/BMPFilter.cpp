@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-TBMPFilter::TBMPFilter(const std::string& fileName)
-    : TImageFilter(fileName, ExportOptions().BMPOptions) {}
+TBMPFilter::TBMPFilter(const std::string& fileName, const TBMPFilterOptions& options)
+    : TImageFilter(fileName, options) {}
 
 void TBMPFilter::SavePage(const std::string& imageFileName) {
     std::string extension = ChosenExtension();

@@ -5,7 +5,7 @@
 // says (.bmp, or .jpg / .jpeg); any other extension saves nothing.
 class TBMPFilter : public TImageFilter {
 public:
-    explicit TBMPFilter(const std::string& fileName);
+    explicit TBMPFilter(const std::string& fileName, const TBMPFilterOptions& options = {});
     std::string Description() const override { return "Bitmap File"; }
     std::string DefaultExtension() const override { return "BMP"; }
 

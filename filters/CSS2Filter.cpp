@@ -1,6 +1,5 @@
 #include "CSS2Filter.h"
 
-#include "filters/ExportOptions.h"
 #include "filters/FilterHelpers.h"
 #include "filters/Units.h"
 #include "platform/Cp1252.h"
@@ -8,11 +7,6 @@
 #include <algorithm>
 
 namespace {
-
-TWebPageSettings CSS2Settings() {
-    const TCSS2FilterOptions& o = ExportOptions().CSS2Options;
-    return {o.PreviousCaption, o.NextCaption, o.Title, o.UseFileName};
-}
 
 // The end of a block's style that comes from its font.
 std::string FontStyle(const TFontSpec& font) {
@@ -35,7 +29,9 @@ std::string EncodedFontStyle(const TFontSpec& font) {
 
 } // namespace
 
-TCSS2Filter::TCSS2Filter(const std::string& fileName) : TWebPageFilter(fileName, CSS2Settings()) {}
+TCSS2Filter::TCSS2Filter(const std::string& fileName, const TCSS2FilterOptions& options)
+    : TWebPageFilter(fileName, {options.PreviousCaption, options.NextCaption, options.Title,
+                                options.UseFileName}) {}
 
 // The blocks sit inside one cell as high as the paper, so the navigation line comes
 // below the page. They take the cell's white space from the style sheet.
@@ -69,18 +65,27 @@ void TCSS2Filter::WriteBand(const TReportBand& band) {
             font = item->Font;
             fontStyle = &FFontStyles.For(*font, EncodedFontStyle);
         }
-        TLineBuilder place;
+        TByteWriter& block = PageText();
         const std::int32_t width = ToPixels(item->Width);
-        place << "<DIV STYLE=\"position: absolute;left: "
-              << AlignedLeft(ToPixels(item->Left), width, item->Alignment)
-              << "px;top: " << ToPixels(item->Top) << "px;width: " << width
-              << "px;height: " << ToPixels(item->Height) << "px;z-index: " << item->Sequence << ";";
+        block.Text("<DIV STYLE=\"position: absolute;left: ")
+            .Decimal(AlignedLeft(ToPixels(item->Left), width, item->Alignment))
+            .Text("px;top: ")
+            .Decimal(ToPixels(item->Top))
+            .Text("px;width: ")
+            .Decimal(width)
+            .Text("px;height: ")
+            .Decimal(ToPixels(item->Height))
+            .Text("px;z-index: ")
+            .Decimal(item->Sequence)
+            .Byte(';');
         if (item->BackgroundColor != clWhite)
-            place << "background-color: " << HtmlColor(item->BackgroundColor) << ";";
-        if (item->Alignment == 1)
-            place << "text-align: right;";
-        else if (item->Alignment == 2)
-            place << "text-align: center;";
-        WriteElement(place.View(), *fontStyle, item->Text, "</DIV>\r\n");
+            block.Text("background-color: ").Text(HtmlColor(item->BackgroundColor)).Byte(';');
+        if (item->Alignment == TTextAlignment::Right)
+            block.Text("text-align: right;");
+        else if (item->Alignment == TTextAlignment::Center)
+            block.Text("text-align: center;");
+        block.Text(*fontStyle);
+        AppendReportText(block, item->Text);
+        block.Text("</DIV>\r\n");
     }
 }

@@ -1,12 +1,13 @@
 #pragma once
 // Web pages with every text in an absolutely positioned block at its exact pixel
 // position.
+#include "filters/ExportOptions.h"
 #include "filters/FilterHelpers.h"
 #include "filters/WebPageFilter.h"
 
 class TCSS2Filter : public TWebPageFilter {
 public:
-    explicit TCSS2Filter(const std::string& fileName);
+    explicit TCSS2Filter(const std::string& fileName, const TCSS2FilterOptions& options = {});
     std::string Description() const override { return "CSS2 File"; }
     std::string DefaultExtension() const override { return "HTM"; }
 

@@ -58,13 +58,13 @@ void MeasureItem(TReportItem& item) {
     item.Width = ExtentMicrometres(size.Width);
     item.Height = ExtentMicrometres(size.Height);
     switch (item.Alignment) {
-    case 1:
+    case TTextAlignment::Right:
         item.TextLeft = item.Left - item.Width - RightAlignmentGap;
         break;
-    case 2:
+    case TTextAlignment::Center:
         item.TextLeft = item.Left - item.Width / 2;
         break;
-    default:
+    case TTextAlignment::Left:
         item.TextLeft = item.Left;
         break;
     }
@@ -86,7 +86,7 @@ void TExportFilter::BeginExport(int paperWidth, int paperHeight, const TFontSpec
     FItemCount = 0;
     OpenOutput();
     for (size_t alignment = 0; alignment < FMeasuredAlignments.size(); ++alignment)
-        FMeasuredAlignments[alignment] = NeedsMeasures(static_cast<std::uint8_t>(alignment));
+        FMeasuredAlignments[alignment] = NeedsMeasures(static_cast<TTextAlignment>(alignment));
 }
 
 void TExportFilter::ClosePage() {
@@ -110,7 +110,7 @@ void TExportFilter::OpenPage() {
 }
 
 void TExportFilter::PlaceText(double x, double y, const TFontSpec& font, TColor backgroundColor,
-                              int alignment, const std::string& text) {
+                              TTextAlignment alignment, const std::string& text) {
     ++ItemSequence;
     if (FItemCount == FItems.size())
         FItems.emplace_back();
@@ -126,11 +126,11 @@ void TExportFilter::PlaceText(double x, double y, const TFontSpec& font, TColor 
     item.Text.assign(text);
     item.Font = &font;
     item.BackgroundColor = backgroundColor;
-    item.Alignment = static_cast<std::uint8_t>(alignment);
+    item.Alignment = alignment;
     item.Sequence = ItemSequence;
     item.Info = FNextInfo;
     FNextInfo = {};
-    if (FMeasuredAlignments[item.Alignment]) {
+    if (FMeasuredAlignments[static_cast<std::size_t>(alignment)]) {
         MeasureItem(item);
     } else {
         item.Width = item.Height = 0;

@@ -22,8 +22,8 @@ public:
     void OpenPage() override;
     void PlaceGraphic(const TReportGraphic&, double, double) override {}
     void PlaceBandGraphic(const TReportGraphic&, double, double, double) override {}
-    void PlaceText(double x, double y, const TFontSpec& font, TColor backgroundColor, int alignment,
-                   const std::string& text) override;
+    void PlaceText(double x, double y, const TFontSpec& font, TColor backgroundColor,
+                   TTextAlignment alignment, const std::string& text) override;
     void DescribeText(const TReportTextInfo& info) override { FNextInfo = info; }
 
     std::int32_t GetBandCount() const { return BandCount; }
@@ -47,7 +47,7 @@ protected:
     // Height and the TextLeft that alignment derives from them). Measuring is the dearest
     // part of taking a text in; a text not measured keeps Width and Height 0 and TextLeft
     // at Left. Asked for every alignment when the export begins.
-    virtual bool NeedsMeasures(std::uint8_t) const { return true; }
+    virtual bool NeedsMeasures(TTextAlignment) const { return true; }
     void BufferText(std::string_view s);
     // Writes the bytes BufferText collected, in order and as they are, to Output.
     void WriteBody();
@@ -93,7 +93,7 @@ private:
     double FLastY = 0;         // the height of the text placed last, and
     std::int32_t FLastTop = 0; // the same in micrometres
     // NeedsMeasures for every alignment, asked once an export: every text would ask.
-    std::array<bool, 256> FMeasuredAlignments{};
+    std::array<bool, 3> FMeasuredAlignments{};
     std::vector<TOrderEntry> FOrder; // the page's items being sorted into rows
     TReportBand FPage;               // the page's items in the order they are written
     TReportBand FBand;               // the band being written, kept for its capacity

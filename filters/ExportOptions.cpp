@@ -29,17 +29,20 @@ std::vector<TExportFilterOptions*> InRegistrationOrder(TExportOptions& o) {
 void TExportFilterOptions::SetEnabled(bool enabled) {
     FEnabled = enabled;
     if (enabled)
-        ReportFilterRegistry().AddFilter(FFilterClass);
+        ReportFilterRegistry().AddFilter(FilterClass());
     else
-        ReportFilterRegistry().RemoveFilter(FFilterClass);
+        ReportFilterRegistry().RemoveFilter(FilterClass());
 }
 
 TExportOptions::TExportOptions()
-    : HTMLOptions(FilterClassOf<THTMLFilter>()), CSS2Options(FilterClassOf<TCSS2Filter>()),
-      RTFOptions(FilterClassOf<TRTFFilter>()), WK1Options(FilterClassOf<TWK1Filter>()),
-      WQ1Options(FilterClassOf<TWQ1Filter>()), XLSOptions(FilterClassOf<TXLSFilter>()),
-      BMPOptions(FilterClassOf<TBMPFilter>()), JPEGOptions(FilterClassOf<TJPEGFilter>()),
-      PDFOptions(FilterClassOf<TPDFFilter>()), XLSXOptions(FilterClassOf<TXLSXFilter>()) {}
+    : HTMLOptions(ConstructFilterWith<THTMLFilter, THTMLFilterOptions>),
+      CSS2Options(ConstructFilterWith<TCSS2Filter, TCSS2FilterOptions>),
+      RTFOptions(ConstructFilter<TRTFFilter>), WK1Options(ConstructFilter<TWK1Filter>),
+      WQ1Options(ConstructFilter<TWQ1Filter>), XLSOptions(ConstructFilter<TXLSFilter>),
+      BMPOptions(ConstructFilterWith<TBMPFilter, TBMPFilterOptions>),
+      JPEGOptions(ConstructFilterWith<TJPEGFilter, TJPEGFilterOptions>),
+      PDFOptions(ConstructFilterWith<TPDFFilter, TPDFFilterOptions>),
+      XLSXOptions(ConstructFilter<TXLSXFilter>) {}
 
 TExportOptions& ExportOptions() {
     if (!Instance())

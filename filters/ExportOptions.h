@@ -1,22 +1,29 @@
 #pragma once
 // The filters' settings, one holder for the whole run, and the registration of the
-// filter classes with the report engine. Nothing changes an option after creation.
+// filter classes with the report engine: each class hands its filters their format's
+// settings when it constructs them. Nothing changes an option after registration.
 #include "reportengine/ReportExportFilter.h"
 
 #include <memory>
 #include <string>
 
-class TExportFilterOptions {
+class TExportFilterOptions : public TReportExportFilterOptions {
 public:
-    explicit TExportFilterOptions(TReportExportFilterClass filterClass)
-        : FFilterClass(filterClass) {}
-    virtual ~TExportFilterOptions() = default;
+    // Options of no filter class, which a filter may be given directly.
+    TExportFilterOptions() = default;
+    // Options of the filter class that constructs with construct.
+    explicit TExportFilterOptions(TReportExportFilterClass::TConstruct construct)
+        : FConstruct(construct) {}
     bool Enabled() const { return FEnabled; }
     // True adds the filter's class to the engine's registry, false removes it.
     virtual void SetEnabled(bool enabled);
+    // The filter class whose filters take these options.
+    TReportExportFilterClass FilterClass() const {
+        return TReportExportFilterClass(FConstruct, this);
+    }
 
 private:
-    TReportExportFilterClass FFilterClass;
+    TReportExportFilterClass::TConstruct FConstruct = nullptr;
     bool FEnabled = false;
 };
 

@@ -1,12 +1,7 @@
 #include "FilterHelpers.h"
 
-#include <charconv>
 #include <cstdio>
 #include <filesystem>
-
-std::string Word16(unsigned n) {
-    return {static_cast<char>(n % 256), static_cast<char>((n / 256) % 256)};
-}
 
 std::string ReplaceAll(std::string_view s, std::string_view find, std::string_view replacement) {
     if (find.empty())
@@ -21,18 +16,6 @@ std::string ReplaceAll(std::string_view s, std::string_view find, std::string_vi
     }
     out.append(s.substr(from));
     return out;
-}
-
-char* WriteAnyDecimal(char* at, long long n) {
-    return std::to_chars(at, at + DecimalRoom, n).ptr;
-}
-
-TLineBuilder& TLineBuilder::AppendNumberNearEnd(long long n) {
-    const std::to_chars_result written = std::to_chars(FEnd, FText + Capacity, n);
-    if (written.ec != std::errc())
-        throw std::length_error("line too long for TLineBuilder");
-    FEnd = written.ptr;
-    return *this;
 }
 
 std::string HtmlColor(TColor color) {

@@ -1,6 +1,5 @@
 #include "HTMLFilter.h"
 
-#include "filters/ExportOptions.h"
 #include "filters/FilterHelpers.h"
 #include "filters/Units.h"
 #include "platform/Cp1252.h"
@@ -10,11 +9,6 @@ namespace {
 // The font the page's style sheet gives every cell; other fonts need a STYLE attribute.
 const std::string DefaultFontName = "Arial";
 constexpr int DefaultFontSize = 10;
-
-TWebPageSettings HTMLSettings() {
-    const THTMLFilterOptions& o = ExportOptions().HTMLOptions;
-    return {o.PreviousCaption, o.NextCaption, o.Title, o.UseFileName};
-}
 
 std::string StyleAttribute(const TFontSpec& font) {
     if (font.Name == DefaultFontName && font.Color == clBlack && font.Size == DefaultFontSize &&
@@ -39,7 +33,9 @@ std::string EncodedStyleAttribute(const TFontSpec& font) {
 
 } // namespace
 
-THTMLFilter::THTMLFilter(const std::string& fileName) : TWebPageFilter(fileName, HTMLSettings()) {}
+THTMLFilter::THTMLFilter(const std::string& fileName, const THTMLFilterOptions& options)
+    : TWebPageFilter(fileName, {options.PreviousCaption, options.NextCaption, options.Title,
+                                options.UseFileName}) {}
 
 void THTMLFilter::BeginPage() {
     FRowBottom = 0;
@@ -55,9 +51,10 @@ void THTMLFilter::BeginBand() {
     TWebPageFilter::BeginBand();
     FRowWidthUsed = 0;
     FPageWidth = ToPixels(PaperWidth);
-    TLineBuilder table;
-    table << "<TABLE BORDER=0 CELLPADDING=0 CELLSPACING=0 WIDTH=" << FPageWidth << ">\r\n";
-    WriteCp1252(table.View());
+    PageText()
+        .Text("<TABLE BORDER=0 CELLPADDING=0 CELLSPACING=0 WIDTH=")
+        .Decimal(FPageWidth)
+        .Text(">\r\n");
 }
 
 void THTMLFilter::WriteBand(const TReportBand& band) {
@@ -74,37 +71,38 @@ void THTMLFilter::WriteBand(const TReportBand& band) {
         const std::int32_t height = ToPixels(item->Height);
         const std::int32_t width = ToPixels(item->Width);
         const std::int32_t left = AlignedLeft(ToPixels(item->Left), width, item->Alignment);
-        TLineBuilder cells;
+        TByteWriter& cells = PageText();
         // A row that starts where the rows above have ended opens a table row of its
         // own; one overlapping them joins the cells already there.
         if (top >= FRowBottom) {
             if (top - FRowBottom > 0)
-                cells << "<TR><TD HEIGHT=" << top - FRowBottom << "></TD>\r\n";
-            cells << "<TR VALIGN=TOP>";
+                cells.Text("<TR><TD HEIGHT=").Decimal(top - FRowBottom).Text("></TD>\r\n");
+            cells.Text("<TR VALIGN=TOP>");
             FRowBottom = top + height;
         }
         if (top + height > FRowBottom)
             FRowBottom = top + height;
         const std::int32_t spacer = left - previousRight;
-        cells << "<TD WIDTH=" << spacer << "></TD><TD WIDTH=" << width << " HEIGHT=" << height;
+        cells.Text("<TD WIDTH=").Decimal(spacer).Text("></TD><TD WIDTH=").Decimal(width);
+        cells.Text(" HEIGHT=").Decimal(height);
         FRowWidthUsed += spacer + width;
         if (item->BackgroundColor != clWhite)
-            cells << " BGCOLOR= " << HtmlColor(item->BackgroundColor);
-        if (item->Alignment == 1)
-            cells << " ALIGN=RIGHT";
-        else if (item->Alignment == 2)
-            cells << " ALIGN=CENTER";
-        WriteElement(cells.View(), *style, item->Text, "</TD>");
+            cells.Text(" BGCOLOR= ").Text(HtmlColor(item->BackgroundColor));
+        if (item->Alignment == TTextAlignment::Right)
+            cells.Text(" ALIGN=RIGHT");
+        else if (item->Alignment == TTextAlignment::Center)
+            cells.Text(" ALIGN=CENTER");
+        cells.Text(*style);
+        AppendReportText(cells, item->Text);
+        cells.Text("</TD>");
         previousRight = left + width;
     }
 }
 
 void THTMLFilter::EndBand() {
-    if (FPageWidth - FRowWidthUsed > 0) {
-        TLineBuilder filler;
-        filler << "<TD WIDTH=" << FPageWidth - FRowWidthUsed << "></TD>";
-        WriteCp1252(filler.View());
-    }
-    WriteCp1252("\r\n</TABLE>\r\n");
+    TByteWriter& page = PageText();
+    if (FPageWidth - FRowWidthUsed > 0)
+        page.Text("<TD WIDTH=").Decimal(FPageWidth - FRowWidthUsed).Text("></TD>");
+    page.Text("\r\n</TABLE>\r\n");
     TWebPageFilter::EndBand();
 }

@@ -1,12 +1,13 @@
 #pragma once
 // Web pages laid out with tables: every row of a report page becomes a borderless table
 // of the page's width, with spacer rows and cells standing for the white space.
+#include "filters/ExportOptions.h"
 #include "filters/FilterHelpers.h"
 #include "filters/WebPageFilter.h"
 
 class THTMLFilter : public TWebPageFilter {
 public:
-    explicit THTMLFilter(const std::string& fileName);
+    explicit THTMLFilter(const std::string& fileName, const THTMLFilterOptions& options = {});
     std::string Description() const override { return "HTML File"; }
     std::string DefaultExtension() const override { return "HTM"; }
 

@@ -31,17 +31,6 @@ int BitsPerPixel(TPixelFormat format) {
     return 8;
 }
 
-TTextAlignment CanvasAlignment(std::uint8_t alignment) {
-    switch (alignment) {
-    case 1:
-        return TTextAlignment::Right;
-    case 2:
-        return TTextAlignment::Center;
-    default:
-        return TTextAlignment::Left;
-    }
-}
-
 [[noreturn]] void FileError(const std::string& imageFileName) {
     throw EExportError("File Error: " + imageFileName);
 }
@@ -96,8 +85,8 @@ void TImageFilter::BeginPage() {
 void TImageFilter::WriteBand(const TReportBand& band) {
     TExportFilter::WriteBand(band);
     for (const TReportItem* item : band)
-        FPage->DrawText(ItemRectangle(*item), *item->Font, item->Text,
-                        CanvasAlignment(item->Alignment), item->BackgroundColor);
+        FPage->DrawText(ItemRectangle(*item), *item->Font, item->Text, item->Alignment,
+                        item->BackgroundColor);
 }
 
 void TImageFilter::EndPage() {

@@ -34,7 +34,7 @@ private:
     // Writes an encoded image (none when encoding failed) as one of the export's files.
     void StageImage(const std::string& imageFileName, std::string_view bytes);
 
-    const TImageFilterOptions& FOptions;
+    const TImageFilterOptions FOptions;
     // The page being drawn, made white again for the next one: one page image is held
     // however long the report, and the texts it has drawn stay at hand for later pages.
     std::unique_ptr<TPageCanvas> FPage;

@@ -1,4 +1,4 @@
 #include "JPEGFilter.h"
 
-TJPEGFilter::TJPEGFilter(const std::string& fileName)
-    : TImageFilter(fileName, ExportOptions().JPEGOptions) {}
+TJPEGFilter::TJPEGFilter(const std::string& fileName, const TJPEGFilterOptions& options)
+    : TImageFilter(fileName, options) {}

@@ -4,7 +4,7 @@
 // Saves every page as a JPEG image, whatever the chosen file's extension.
 class TJPEGFilter : public TImageFilter {
 public:
-    explicit TJPEGFilter(const std::string& fileName);
+    explicit TJPEGFilter(const std::string& fileName, const TJPEGFilterOptions& options = {});
     std::string Description() const override { return "JPEG File"; }
     std::string DefaultExtension() const override { return "JPG"; }
 

@@ -1,7 +1,5 @@
 #include "LotusWorksheetFilter.h"
 
-#include "filters/ByteBuffer.h"
-#include "filters/FilterHelpers.h"
 #include "filters/WorksheetRows.h"
 #include "platform/Cp437.h"
 
@@ -10,7 +8,7 @@ using namespace std::string_literals;
 namespace {
 const std::string BeginningOfFile = "\x00\x00\x02\x00"s;
 const std::string EndOfFile = "\x01\x00\x00\x00"s;
-const std::string LabelType = "\x0F\x00"s;
+constexpr std::string_view LabelType("\x0F\x00", 2);
 // Format byte of a label cell: protected, special format, default.
 constexpr char LabelFormat = '\xFF';
 // The apostrophe prefix makes every label left-aligned.
@@ -25,7 +23,8 @@ TLotusWorksheetFilter::TLotusWorksheetFilter(const std::string& fileName, std::u
 
 void TLotusWorksheetFilter::OpenOutput() {
     TExportFilter::OpenOutput();
-    WriteText(BeginningOfFile + Word16(FVersionWord));
+    TByteWriter head;
+    WriteText(head.Text(BeginningOfFile).Word16(FVersionWord).View());
 }
 
 void TLotusWorksheetFilter::CloseOutput() {
@@ -40,16 +39,10 @@ void TLotusWorksheetFilter::WriteBand(const TReportBand& band) {
     unsigned column = 0;
     FRecords.Clear();
     for (const TReportItem* item : band) {
-        const std::string_view text = WorksheetLabelText(item->Text, FText, AppendCp437);
-        const auto size = static_cast<unsigned>(text.size()) + LabelOverhead;
-        char* out = FRecords.Room(LabelType.size() + 2 + size);
-        out = PutBytes(out, LabelType);
-        out = PutWord16(out, size);
-        *out++ = LabelFormat;
-        out = PutWord16(out, column);
-        out = PutWord16(out, row);
-        *out++ = LeftAlignedPrefix;
-        FRecords.Keep(PutStoredText(out, text));
+        const std::string_view text = WorksheetLabelText(item->Text, FText, Cp437Byte);
+        FRecords.Fields(LabelType, TWord16{static_cast<unsigned>(text.size()) + LabelOverhead},
+                        LabelFormat, TWord16{column}, TWord16{row}, LeftAlignedPrefix);
+        WriteStoredText(FRecords, text);
         ++column;
     }
     WriteText(FRecords.View());

@@ -4,8 +4,8 @@
 // to the file as the rows are flushed. Labels are stored in code page 437, the DOS code
 // page these formats' readers take them in. The members of the family differ only in the
 // version word of the first record and in how a label stores its text.
-#include "filters/ByteBuffer.h"
 #include "filters/ExportFilter.h"
+#include "platform/ByteWriter.h"
 
 #include <cstdint>
 
@@ -23,14 +23,14 @@ protected:
     void CloseOutput() override;
     void WriteBand(const TReportBand& band) override;
     // Cells take the texts without their sizes.
-    bool NeedsMeasures(std::uint8_t) const override { return false; }
+    bool NeedsMeasures(TTextAlignment) const override { return false; }
 
     // Writes the label's text field after the prefix, for the label bytes of the
-    // prepared text: text.size() + 1 bytes; returns where it ends.
-    virtual char* PutStoredText(char* out, std::string_view text) const = 0;
+    // prepared text: text.size() + 1 bytes.
+    virtual void WriteStoredText(TByteWriter& out, std::string_view text) const = 0;
 
 private:
     std::uint16_t FVersionWord;
-    std::string FText;    // the label bytes of a text that are not the text itself
-    TByteBuffer FRecords; // the band's labels
+    TByteWriter FText;    // the label bytes of a text that are not the text itself
+    TByteWriter FRecords; // the band's labels
 };

@@ -110,33 +110,24 @@ void TRTFFilter::AppendItemText(const TReportItem& item, TFontControls& controls
         color = controls.ColorNumber;
     }
 
-    constexpr std::size_t ColorControls = 2 * (std::string_view("\\cb ").size() + DecimalRoom);
-    char* at = FTexts.Room(std::string_view("\\tab \\plain ").size() + controls.Name.size() +
-                           ColorControls + controls.Style.size() +
-                           RtfEscapes.MostBytesFor(item.Text.size()));
     if (tabbed)
-        at = PutBytes(at, "\\tab ");
-    const char* const start = at;
+        FTexts.Text("\\tab ");
+    const std::size_t start = FTexts.Size();
     if (background == 0 && color == 0) {
         // Most texts: the font's controls in one copy.
-        at = PutBytes(at, controls.NameAndStyle);
+        FTexts.Text(controls.NameAndStyle);
     } else {
-        at = PutBytes(at, controls.Name);
-        if (background != 0) {
-            at = WriteDecimal(PutBytes(at, "\\cb"), background);
-            *at++ = ' ';
-        }
-        if (color != 0) {
-            at = WriteDecimal(PutBytes(at, "\\cf"), color);
-            *at++ = ' ';
-        }
-        at = PutBytes(at, controls.Style);
+        FTexts.Text(controls.Name);
+        if (background != 0)
+            FTexts.Text("\\cb").Decimal(background).Byte(' ');
+        if (color != 0)
+            FTexts.Text("\\cf").Decimal(color).Byte(' ');
+        FTexts.Text(controls.Style);
     }
-    const bool plain = at == start;
-    at = WriteCp1252(at, item.Text, RtfEscapes);
+    const bool plain = FTexts.Size() == start;
+    FTexts.Escaped(item.Text, RtfEscapes, Cp1252Byte);
     if (!plain)
-        at = PutBytes(at, "\\plain ");
-    FTexts.Keep(at);
+        FTexts.Text("\\plain ");
 }
 
 void TRTFFilter::PrepareRowFormat(const TReportBand& band) {
@@ -159,29 +150,25 @@ void TRTFFilter::PrepareRowFormat(const TReportBand& band) {
     FRowHeight = height;
 
     // The line spacing, then the tab stops, each a control word and a number.
-    constexpr std::size_t MostPerControl = std::string_view("\\tqr\\tx").size() + DecimalRoom;
     FFormat.Clear();
-    char* at = FFormat.Room((band.size() + 1) * MostPerControl + 1);
-    char* const start = at;
     if (height > 0)
-        at = WriteDecimal(PutBytes(at, "\\sl-"), height);
+        FFormat.Text("\\sl-").Decimal(height);
     FFirstTabbed = band.size();
     for (std::size_t i = 0; i < band.size(); ++i) {
         const TReportItem* item = band[i];
         // The stop sits at the text's anchor, and its kind aligns the text there as the
         // preview does: a right-aligned text ends at it, a centred one is centred on it.
         const std::int32_t pos = ToTwips(item->Left) - FMargin;
-        const bool right = item->Alignment == 1, centred = item->Alignment == 2;
+        const bool right = item->Alignment == TTextAlignment::Right;
+        const bool centred = item->Alignment == TTextAlignment::Center;
         if (pos <= 0 && !right && !centred)
             continue;
         if (FFirstTabbed == band.size())
             FFirstTabbed = i;
-        at = PutBytes(at, right ? "\\tqr\\tx" : centred ? "\\tqc\\tx" : "\\tx");
-        at = WriteDecimal(at, pos);
+        FFormat.Text(right ? "\\tqr\\tx" : centred ? "\\tqc\\tx" : "\\tx").Decimal(pos);
     }
-    FFormatSize = static_cast<std::size_t>(at - start);
-    *at++ = ' ';
-    FFormat.Keep(at);
+    FFormatSize = FFormat.Size();
+    FFormat.Byte(' ');
 }
 
 void TRTFFilter::WriteBand(const TReportBand& band) {
@@ -213,20 +200,16 @@ void TRTFFilter::WriteBand(const TReportBand& band) {
     constexpr std::string_view SpaceStart = "\\pard\\sl-", SpaceEnd = "\\par \r\n";
     constexpr std::string_view RowEnd = "\\par \\pard \r\n";
     FRow.Clear();
-    char* at = FRow.Room(SpaceStart.size() + DecimalRoom + SpaceEnd.size() + FFormatSize + 1 +
-                         texts.size() + RowEnd.size());
     // The white space above the row; a row overlapping the one above adds none.
     const std::int32_t top = ToTwips(band.front()->Top);
     if (top >= FPosition) {
         if (top - FPosition > 0)
-            at = PutBytes(WriteDecimal(PutBytes(at, SpaceStart), top - FPosition), SpaceEnd);
+            FRow.Text(SpaceStart).Decimal(top - FPosition).Text(SpaceEnd);
         FPosition = top + FRowHeight;
     }
-    at = PutBytes(at, FFormat.View().substr(0, FFormatSize + (delimited ? 1 : 0)));
-    at = PutBytes(at, texts);
+    FRow.Text(FFormat.View().substr(0, FFormatSize + (delimited ? 1 : 0))).Text(texts);
     if (FRowHeight > 0)
-        at = PutBytes(at, RowEnd);
-    FRow.Keep(at);
+        FRow.Text(RowEnd);
     BufferText(FRow.View());
 }
 
@@ -237,23 +220,32 @@ void TRTFFilter::EndPage() {
 }
 
 void TRTFFilter::CloseOutput() {
-    std::string head = "{\\fonttbl";
+    TByteWriter head;
+    head.Text("{\\fonttbl");
     for (size_t i = 0; i < FFonts.size(); ++i)
-        head += "{\\f" + std::to_string(i) + "\\fnil " + ToCp1252(FFonts[i]) + ";}";
-    head += "}";
-    head += "{\\colortbl;";
-    for (const std::string& key : FColors)
-        head += "\\red" + key.substr(0, 3) + "\\green" + key.substr(3, 3) + "\\blue" +
-                key.substr(6, 3) + ";";
-    head += "}";
+        head.Text("{\\f")
+            .Decimal(static_cast<long long>(i))
+            .Text("\\fnil ")
+            .InCodePage(FFonts[i], Cp1252Byte)
+            .Text(";}");
+    head.Text("}{\\colortbl;");
+    for (const std::string_view key : FColors)
+        head.Text("\\red")
+            .Text(key.substr(0, 3))
+            .Text("\\green")
+            .Text(key.substr(3, 3))
+            .Text("\\blue")
+            .Text(key.substr(6, 3))
+            .Byte(';');
+    head.Byte('}');
     const std::int32_t w = ToTwips(PaperWidth), h = ToTwips(PaperHeight);
     if (w != DefaultPaperWidth)
-        head += "\\paperw" + Num(w);
+        head.Text("\\paperw").Decimal(w);
     if (h != DefaultPaperHeight)
-        head += "\\paperh" + Num(h);
-    head += "\\margl" + Num(FMargin) + "\\margr" + Num(FMargin) + "\\margt" + Num(FMargin) +
-            "\\margb" + Num(FMargin) + "\r\n";
-    WriteText(head);
+        head.Text("\\paperh").Decimal(h);
+    head.Text("\\margl").Decimal(FMargin).Text("\\margr").Decimal(FMargin);
+    head.Text("\\margt").Decimal(FMargin).Text("\\margb").Decimal(FMargin).Text("\r\n");
+    WriteText(head.View());
     WriteBody();
     WriteText("}\r\n");
     FFonts.clear();

@@ -3,9 +3,9 @@
 // texts placed by tab stops, the white space between rows becomes empty paragraphs of
 // exact height, and every page ends with a page break. The body is collected until the
 // end, because the font and colour tables that precede it are complete only then.
-#include "filters/ByteBuffer.h"
 #include "filters/ExportFilter.h"
 #include "filters/FilterHelpers.h"
+#include "platform/ByteWriter.h"
 
 #include <string>
 #include <vector>
@@ -43,7 +43,7 @@ private:
     // The geometry of a row's text that its line spacing and tab stops depend on.
     struct TColumn {
         std::int32_t Left, Height;
-        std::uint8_t Alignment;
+        TTextAlignment Alignment;
         bool operator==(const TColumn&) const = default;
     };
     // Makes FFormat, FFormatSize, FFirstTabbed and FRowHeight for the band, unless the band
@@ -57,12 +57,12 @@ private:
     std::vector<TFontControls> FFontControls;
     // The line spacing and tab stops of the row being written, FFormatSize bytes, then a
     // blank to end them with when the texts would run on.
-    TByteBuffer FFormat;
+    TByteWriter FFormat;
     std::size_t FFormatSize = 0;
     std::vector<TColumn> FColumns;  // of the row FFormat was made for
     std::int32_t FFormatMargin = 0; // and the margin it was made with
     std::size_t FFirstTabbed = 0;   // index of the first text after a tab; size() if none
     std::int32_t FRowHeight = 0;    // twips
-    TByteBuffer FTexts;             // the texts of the row being written
-    TByteBuffer FRow;               // the paragraphs of the row being written
+    TByteWriter FTexts;             // the texts of the row being written
+    TByteWriter FRow;               // the paragraphs of the row being written
 };

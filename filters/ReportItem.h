@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/Fonts.h"
+#include "platform/TextAlignment.h"
 #include "reportengine/ReportExportFilter.h"
 
 #include <cstdint>
@@ -13,9 +14,9 @@ struct TReportItem {
     std::int32_t Left = 0; // the anchor x: left edge, right edge or centre by Alignment
     std::int32_t Height = 0;
     std::int32_t Width = 0;
-    std::int32_t TextLeft = 0;  // left edge of the text once its alignment is applied
-    std::string Text;           // as the engine passed it, CR LF pairs included
-    std::uint8_t Alignment = 0; // 0 left, 1 right, 2 centred
+    std::int32_t TextLeft = 0; // left edge of the text once its alignment is applied
+    std::string Text;          // as the engine passed it, CR LF pairs included
+    TTextAlignment Alignment = TTextAlignment::Left;
     TColor BackgroundColor = clWhite;
     const TFontSpec* Font = nullptr; // the engine's font; not owned
     std::int32_t Sequence = 0;       // arrival number within the page, from 1

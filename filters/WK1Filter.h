@@ -11,5 +11,5 @@ public:
 
 protected:
     // The text, then a zero terminator.
-    char* PutStoredText(char* out, std::string_view text) const override;
+    void WriteStoredText(TByteWriter& out, std::string_view text) const override;
 };

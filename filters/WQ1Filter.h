@@ -12,5 +12,5 @@ public:
 protected:
     // A length byte, then the text. A text of 256 bytes or more is still written whole;
     // its length byte holds the length modulo 256.
-    char* PutStoredText(char* out, std::string_view text) const override;
+    void WriteStoredText(TByteWriter& out, std::string_view text) const override;
 };

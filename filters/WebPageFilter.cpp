@@ -28,29 +28,19 @@ std::string TWebPageFilter::PageFileName(int n) const {
 }
 
 void TWebPageFilter::WriteText(std::string_view s) {
-    WriteCp1252(ToCp1252(s));
+    PageText().InCodePage(s, Cp1252Byte);
 }
 
-void TWebPageFilter::WriteCp1252(std::string_view bytes) {
-    FEncoded.Keep(PutBytes(Room(bytes.size()), bytes));
-}
-
-void TWebPageFilter::WriteElement(std::string_view opening, std::string_view openingEnd,
-                                  std::string_view utf8, std::string_view closing) {
-    char* at = Room(opening.size() + openingEnd.size() + HtmlEscapes.MostBytesFor(utf8.size()) +
-                    closing.size());
-    at = PutBytes(at, opening);
-    at = PutBytes(at, openingEnd);
-    at = ::WriteCp1252(at, utf8, HtmlEscapes);
-    FEncoded.Keep(PutBytes(at, closing));
-}
-
-char* TWebPageFilter::Room(std::size_t n) {
+TByteWriter& TWebPageFilter::PageText() {
     // Written in pieces of about this size: a page is made of thousands of small texts.
     constexpr std::size_t PieceSize = 1 << 16;
-    if (FEncoded.Size() > 0 && FEncoded.Size() + n > PieceSize)
+    if (FEncoded.Size() >= PieceSize)
         WriteEncoded();
-    return FEncoded.Room(n);
+    return FEncoded;
+}
+
+void TWebPageFilter::AppendReportText(TByteWriter& page, std::string_view utf8) {
+    page.Escaped(utf8, HtmlEscapes, Cp1252Byte);
 }
 
 void TWebPageFilter::WriteEncoded() {

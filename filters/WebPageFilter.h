@@ -4,9 +4,9 @@
 // the bottom. The chosen file itself only names the place: it is never created. The
 // pages wait under temporary names and go in place together when the export ends, so a
 // failed export leaves no page behind and the pages of an earlier one as they were.
-#include "filters/ByteBuffer.h"
 #include "filters/ExportFilter.h"
 #include "filters/FilterHelpers.h"
+#include "platform/ByteWriter.h"
 
 #include <string>
 
@@ -31,16 +31,14 @@ protected:
     // Sends the bytes to the current page file, as Windows-1252, instead of the chosen
     // file.
     void WriteText(std::string_view s) override;
-    // Sends bytes already in Windows-1252 (markup of ASCII, texts converted once) as they
-    // are.
-    void WriteCp1252(std::string_view bytes);
-    // Sends an element in one piece (a page is made of thousands of them): its opening
-    // tag in two parts, already in Windows-1252, a report's text and its closing tag. The
-    // text goes as Windows-1252 with the characters that HTML reads as markup ("<", ">",
-    // "&") written as character references: a member called "Smith <Jr>" must neither
-    // vanish nor break the page.
-    void WriteElement(std::string_view opening, std::string_view openingEnd, std::string_view utf8,
-                      std::string_view closing);
+    // The page's bytes not yet sent, in Windows-1252, for the elements to be appended to
+    // (a page is made of thousands): markup of ASCII and texts converted once as they are,
+    // a report's text through AppendReportText. They go to the page file in pieces.
+    TByteWriter& PageText();
+    // Appends a report's text as Windows-1252 with the characters that HTML reads as
+    // markup ("<", ">", "&") written as character references: a member called
+    // "Smith <Jr>" must neither vanish nor break the page.
+    static void AppendReportText(TByteWriter& page, std::string_view utf8);
     void OpenOutput() override;
     void CloseOutput() override;
     void BeginPage() override;
@@ -53,14 +51,11 @@ private:
     // Ends the current page's file with its navigation line.
     void FinishPage(bool last);
     std::string NavigationLine(bool last) const;
-    // Room for n more bytes of the page at the returned place, after writing what the
-    // block holds once it would grow beyond its usual size.
-    char* Room(std::size_t n);
     void WriteEncoded();
 
     TWebPageSettings FSettings;
     TReplacingFiles FPages;
     TReplacingFile* FPageFile = nullptr; // the page being written, one of FPages
     // The page's text not yet written, in Windows-1252.
-    TByteBuffer FEncoded;
+    TByteWriter FEncoded;
 };

@@ -1,7 +1,5 @@
 #include "XLSFilter.h"
 
-#include "filters/ByteBuffer.h"
-#include "filters/FilterHelpers.h"
 #include "filters/WorksheetRows.h"
 #include "platform/Cp1252.h"
 
@@ -18,7 +16,7 @@ const std::string FormatType = "\x1E\x00"s;
 const std::string FontType = "\x31\x02"s;
 const std::string CellFormatHeader = "\x43\x04\x0C\x00"s;
 const std::string StyleHeader = "\x93\x02\x04\x00"s;
-const std::string LabelType = "\x04\x02"s;
+constexpr std::string_view LabelType("\x04\x02", 2);
 // Row, column, cell format and text length precede a label's text.
 constexpr unsigned LabelOverhead = 8;
 
@@ -68,8 +66,13 @@ std::string FontDescription(const TFontSpec& font) {
     const unsigned flags = (font.Bold ? 1 : 0) | (font.Italic ? 2 : 0) | (font.Underline ? 4 : 0) |
                            (font.StrikeOut ? 8 : 0);
     const std::string name = ToCp1252(font.Name);
-    return Word16(static_cast<unsigned>(font.Size) * 20) + Word16(flags) + Word16(0) +
-           static_cast<char>(name.size() % 256) + name;
+    return TByteWriter()
+        .Word16(static_cast<unsigned>(font.Size) * 20)
+        .Word16(flags)
+        .Word16(0)
+        .Byte(static_cast<char>(name.size() % 256))
+        .Text(name)
+        .Release();
 }
 
 // The five Arial 10 fonts a worksheet starts with: regular; bold; bold italic; bold
@@ -92,17 +95,16 @@ bool SameTextIgnoringCase(const std::string& a, const std::string& b) {
 }
 
 // The horizontal alignment field of a cell format.
-unsigned CellAlignment(std::uint8_t alignment) {
+unsigned CellAlignment(TTextAlignment alignment) {
     switch (alignment) {
-    case 0:
-        return 1; // left
-    case 1:
-        return 3; // right
-    case 2:
-        return 2; // centred
-    default:
-        return 0; // general
+    case TTextAlignment::Right:
+        return 3;
+    case TTextAlignment::Center:
+        return 2;
+    case TTextAlignment::Left:
+        break;
     }
+    return 1;
 }
 
 } // namespace
@@ -138,9 +140,13 @@ unsigned TXLSFilter::FormatIndex(const std::string& format) {
 }
 
 std::string TXLSFilter::CellFormat(const TReportItem& item) {
-    return static_cast<char>(FontIndex(*item.Font)) +
-           std::string(1, static_cast<char>(FormatIndex(GeneralFormat))) + Word16(0) +
-           Word16(CellAlignment(item.Alignment)) + std::string(6, '\0');
+    return TByteWriter()
+        .Byte(static_cast<char>(FontIndex(*item.Font)))
+        .Byte(static_cast<char>(FormatIndex(GeneralFormat)))
+        .Word16(0)
+        .Word16(CellAlignment(item.Alignment))
+        .Text(std::string(6, '\0'))
+        .Release();
 }
 
 unsigned TXLSFilter::CellFormatIndex(const TReportItem& item) {
@@ -165,16 +171,10 @@ void TXLSFilter::WriteBand(const TReportBand& band) {
     unsigned column = 0;
     FRecords.Clear();
     for (const TReportItem* item : band) {
-        const std::string_view text = WorksheetLabelText(item->Text, FText, AppendCp1252);
+        const std::string_view text = WorksheetLabelText(item->Text, FText, Cp1252Byte);
         const auto n = static_cast<unsigned>(text.size());
-        char* out = FRecords.Room(LabelType.size() + 2 + LabelOverhead + n);
-        out = PutBytes(out, LabelType);
-        out = PutWord16(out, n + LabelOverhead);
-        out = PutWord16(out, row);
-        out = PutWord16(out, column);
-        out = PutWord16(out, PageCellFormatIndex(*item));
-        out = PutWord16(out, n);
-        FRecords.Keep(PutBytes(out, text));
+        FRecords.Fields(LabelType, TWord16{n + LabelOverhead}, TWord16{row}, TWord16{column},
+                        TWord16{PageCellFormatIndex(*item)}, TWord16{n}, text);
         ++column;
     }
     BufferText(FRecords.View());
@@ -195,17 +195,20 @@ unsigned TXLSFilter::PageCellFormatIndex(const TReportItem& item) {
 }
 
 void TXLSFilter::CloseOutput() {
-    std::string head = BeginningOfWorksheet;
+    TByteWriter head;
+    head.Text(BeginningOfWorksheet);
     for (const std::string& format : FFormats)
-        head += FormatType + Word16(static_cast<unsigned>(format.size()) + 1) +
-                static_cast<char>(format.size()) + format;
+        head.Text(FormatType)
+            .Word16(static_cast<unsigned>(format.size()) + 1)
+            .Byte(static_cast<char>(format.size()))
+            .Text(format);
     for (const std::string& font : FFonts)
-        head += FontType + Word16(static_cast<unsigned>(font.size())) + font;
-    head += FixedCellFormats();
+        head.Text(FontType).Word16(static_cast<unsigned>(font.size())).Text(font);
+    head.Text(FixedCellFormats());
     for (const std::string& cellFormat : FCellFormats)
-        head += CellFormatHeader + cellFormat;
-    head += StyleRecords();
-    WriteText(head);
+        head.Text(CellFormatHeader).Text(cellFormat);
+    head.Text(StyleRecords());
+    WriteText(head.View());
     WriteBody();
     WriteText(EndOfFile);
     FFonts.clear();

@@ -4,8 +4,8 @@
 // The font and cell-format records must precede the cells, and they are complete only
 // once the last page is done, so the cells wait in Body and the whole file is written
 // at the end.
-#include "filters/ByteBuffer.h"
 #include "filters/ExportFilter.h"
+#include "platform/ByteWriter.h"
 
 #include <cstdint>
 #include <string>
@@ -27,7 +27,7 @@ protected:
     void WriteBand(const TReportBand& band) override;
     void BeginPage() override;
     // Cells take the texts without their sizes.
-    bool NeedsMeasures(std::uint8_t) const override { return false; }
+    bool NeedsMeasures(TTextAlignment) const override { return false; }
 
 private:
     unsigned FontIndex(const TFontSpec& font);
@@ -45,16 +45,16 @@ private:
     // The cell format of each font and alignment met so far.
     struct TKnownCellFormat {
         TFontSpec Font;
-        std::uint8_t Alignment;
+        TTextAlignment Alignment;
         unsigned Index;
     };
     std::vector<TKnownCellFormat> FKnownCellFormats;
     struct TPageCellFormat {
         const TFontSpec* Font;
-        std::uint8_t Alignment;
+        TTextAlignment Alignment;
         unsigned Index;
     };
     std::vector<TPageCellFormat> FPageCellFormats; // of the page being written
-    std::string FText;    // the label bytes of a text that are not the text itself
-    TByteBuffer FRecords; // the band's labels
+    TByteWriter FText;    // the label bytes of a text that are not the text itself
+    TByteWriter FRecords; // the band's labels
 };

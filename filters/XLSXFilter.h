@@ -32,7 +32,7 @@ protected:
     void CloseOutput() override;
     void WriteBand(const TReportBand& page) override;
     // Only the first page's texts are measured, for the column widths.
-    bool NeedsMeasures(std::uint8_t) const override { return false; }
+    bool NeedsMeasures(TTextAlignment) const override { return false; }
 
 private:
     using TRowItems = std::span<const TReportItem* const>;

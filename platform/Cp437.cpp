@@ -1,6 +1,6 @@
 #include "Cp437.h"
 
-#include "Utf8.h"
+#include "ByteWriter.h"
 
 #include <array>
 
@@ -31,7 +31,9 @@ const std::array<unsigned char, 256> Latin1Bytes = [] {
     return bytes;
 }();
 
-char EncodeOne(char32_t character) {
+} // namespace
+
+char Cp437Byte(char32_t character) {
     if (character < Latin1Bytes.size())
         return Latin1Bytes[character] ? static_cast<char>(Latin1Bytes[character]) : '?';
     for (std::size_t i = 0; i < HighCharacters.size(); ++i)
@@ -40,14 +42,6 @@ char EncodeOne(char32_t character) {
     return '?';
 }
 
-} // namespace
-
-void AppendCp437(std::string& out, std::string_view utf8) {
-    AppendSingleByte(out, utf8, EncodeOne);
-}
-
 std::string ToCp437(std::string_view utf8) {
-    std::string out;
-    AppendCp437(out, utf8);
-    return out;
+    return TByteWriter().InCodePage(utf8, Cp437Byte).Release();
 }

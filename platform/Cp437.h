@@ -6,7 +6,8 @@
 #include <string>
 #include <string_view>
 
+// The byte of a character beyond ASCII, "?" where code page 437 has none; a text goes
+// through TByteWriter::InCodePage with it.
+char Cp437Byte(char32_t character);
 // A character that code page 437 cannot hold (or a malformed UTF-8 sequence) becomes "?".
 std::string ToCp437(std::string_view utf8);
-// The same, appended to out (which keeps its capacity from one text to the next).
-void AppendCp437(std::string& out, std::string_view utf8);

@@ -3,6 +3,7 @@
 // takes its colour depth when it is saved or handed out, so every page comes out in the
 // depth asked for whatever the texts' colours.
 #include "platform/Fonts.h"
+#include "platform/TextAlignment.h"
 
 #include <cstdint>
 #include <memory>
@@ -22,8 +23,6 @@ struct TPixelRect {
     int Right = 0;
     int Bottom = 0;
 };
-
-enum class TTextAlignment { Left, Right, Center };
 
 class TPageCanvas {
 public:

@@ -2,6 +2,7 @@
 
 #include "club/ClubTables.h"
 #include "database/Query.h"
+#include "platform/ByteWriter.h"
 #include "platform/Cp1252.h"
 #include "platform/ReplacingFile.h"
 
@@ -55,7 +56,7 @@ long long WriteUsageExport(TQuery& qryExport, TDateTime fromDate, TDateTime toDa
     const TDateTimeFormat visitTime("hh\":\"nn\":\"ss");
     // Both reused from line to line, so a line costs no allocation.
     std::string line;
-    std::string encoded;
+    TByteWriter encoded;
     long long lines = 0;
     for (; !qryExport.Eof(); qryExport.Next(), ++lines) {
         line.clear();
@@ -69,9 +70,8 @@ long long WriteUsageExport(TQuery& qryExport, TDateTime fromDate, TDateTime toDa
         line += "\",\"";
         line += visitTime.Format(visit);
         line += "\"\r\n";
-        encoded.clear();
-        AppendCp1252(encoded, line);
-        file.Write(encoded);
+        encoded.Clear();
+        file.Write(encoded.InCodePage(line, Cp1252Byte).View());
     }
     file.Commit();
     return lines;

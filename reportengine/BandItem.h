@@ -3,11 +3,9 @@
 #include "ReportDataSet.h"
 #include "ReportExportFilter.h"
 #include "platform/Fonts.h"
+#include "platform/TextAlignment.h"
 
 #include <string>
-
-// The values match the alignment codes the export filters receive.
-enum class TTextAlignment : unsigned char { Left = 0, Right = 1, Center = 2 };
 
 // What an item may look at while its band is printed.
 struct TPrintContext {

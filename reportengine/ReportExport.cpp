@@ -21,8 +21,8 @@ public:
             FFilter.PlaceBandGraphic(graphic, graphic.Top, graphic.Left, graphic.Width);
         for (const TReportText& text : page.Texts) {
             FFilter.DescribeText(text.Info);
-            FFilter.PlaceText(text.X, text.Y, *text.Font, text.Background,
-                              static_cast<int>(text.Alignment), text.Text);
+            FFilter.PlaceText(text.X, text.Y, *text.Font, text.Background, text.Alignment,
+                              text.Text);
         }
     }
 

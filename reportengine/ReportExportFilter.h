@@ -11,6 +11,7 @@
 // leaving any call ends the export.
 #include "platform/DateTime.h"
 #include "platform/Fonts.h"
+#include "platform/TextAlignment.h"
 
 #include <memory>
 #include <string>
@@ -72,11 +73,11 @@ public:
     virtual void PlaceGraphic(const TReportGraphic& graphic, double y, double x) = 0;
     virtual void PlaceBandGraphic(const TReportGraphic& graphic, double top, double left,
                                   double width) = 0;
-    // x is the anchor of the line (its left edge, right edge or centre as alignment says:
-    // 0 left, 1 right, 2 centre), y its top, both in engine units. The font must stay
+    // x is the anchor of the line (its left edge, right edge or centre as alignment
+    // says), y its top, both in engine units. The font must stay
     // alive and unchanged until the page is closed. text is one line.
     virtual void PlaceText(double x, double y, const TFontSpec& font, TColor backgroundColor,
-                           int alignment, const std::string& text) = 0;
+                           TTextAlignment alignment, const std::string& text) = 0;
     // Called just before the PlaceText of the text it describes. Formats that only place
     // texts on pages need none of it.
     virtual void DescribeText(const TReportTextInfo&) {}
@@ -89,15 +90,55 @@ protected:
     bool FActive = false;
 };
 
-// A filter class: constructs an instance for a file name.
-using TReportExportFilterClass = std::unique_ptr<TReportExportFilter> (*)(const std::string&);
+// The settings of a format, which its filter class hands every filter it constructs.
+class TReportExportFilterOptions {
+public:
+    virtual ~TReportExportFilterOptions() = default;
+};
 
+// A filter class: constructs an instance for a file name, with the class's options.
+class TReportExportFilterClass {
+public:
+    using TConstruct = std::unique_ptr<TReportExportFilter> (*)(
+        const std::string& fileName, const TReportExportFilterOptions* options);
+
+    TReportExportFilterClass() = default;
+    explicit TReportExportFilterClass(TConstruct construct,
+                                      const TReportExportFilterOptions* options = nullptr)
+        : FConstruct(construct), FOptions(options) {}
+
+    std::unique_ptr<TReportExportFilter> operator()(const std::string& fileName) const {
+        return FConstruct(fileName, FOptions);
+    }
+    explicit operator bool() const { return FConstruct != nullptr; }
+    bool operator==(const TReportExportFilterClass&) const = default;
+
+private:
+    TConstruct FConstruct = nullptr;
+    const TReportExportFilterOptions* FOptions = nullptr;
+};
+
+// Constructs a TFilter, which takes no options.
 template <typename TFilter>
-std::unique_ptr<TReportExportFilter> ConstructFilter(const std::string& fileName) {
+std::unique_ptr<TReportExportFilter> ConstructFilter(const std::string& fileName,
+                                                     const TReportExportFilterOptions*) {
     return std::make_unique<TFilter>(fileName);
+}
+
+// Constructs a TFilter with options of its own type TOptions.
+template <typename TFilter, typename TOptions>
+std::unique_ptr<TReportExportFilter>
+ConstructFilterWith(const std::string& fileName, const TReportExportFilterOptions* options) {
+    return std::make_unique<TFilter>(fileName, static_cast<const TOptions&>(*options));
 }
 
 // The class of TFilter, as the registry knows it.
 template <typename TFilter> TReportExportFilterClass FilterClassOf() {
-    return &ConstructFilter<TFilter>;
+    return TReportExportFilterClass(&ConstructFilter<TFilter>);
+}
+
+// The class of TFilter whose filters take these options; they must outlive the class.
+template <typename TFilter, typename TOptions>
+TReportExportFilterClass FilterClassOf(const TOptions& options) {
+    return TReportExportFilterClass(&ConstructFilterWith<TFilter, TOptions>, &options);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 struct TReportFilterEntry {
-    TReportExportFilterClass FilterClass = nullptr;
+    TReportExportFilterClass FilterClass;
     std::string DisplayName;
     std::string DefaultExtension;
     // "Display Name (*.EXT)", as the Save dialog lists it.

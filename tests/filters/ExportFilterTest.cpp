@@ -68,9 +68,9 @@ TEST_F(ExportFilterTest, RowsAreMeasuredFromTheirTopmostItem) {
     filter.BeginExport(2159, 2794, Font);
     filter.ClosePage();
     filter.OpenPage();
-    filter.PlaceText(Engine(5000), Engine(1030), Font, clWhite, 0, "c");
-    filter.PlaceText(Engine(9000), Engine(1015), Font, clWhite, 0, "b");
-    filter.PlaceText(Engine(1000), Engine(1000), Font, clWhite, 0, "a");
+    filter.PlaceText(Engine(5000), Engine(1030), Font, clWhite, TTextAlignment::Left, "c");
+    filter.PlaceText(Engine(9000), Engine(1015), Font, clWhite, TTextAlignment::Left, "b");
+    filter.PlaceText(Engine(1000), Engine(1000), Font, clWhite, TTextAlignment::Left, "a");
     filter.ClosePage();
     filter.EndExport();
     ASSERT_EQ(filter.Bands.size(), 2u);
@@ -94,7 +94,7 @@ TEST_F(ExportFilterTest, PagesInAnyOrderComeOutByRowAndLeft) {
         TRecordingFilter filter((Dir / "out").string());
         filter.BeginExport(2159, 2794, Font);
         filter.OpenPage();
-        filter.PlaceText(Engine(90000), Engine(1000), Font, clWhite, 1,
+        filter.PlaceText(Engine(90000), Engine(1000), Font, clWhite, TTextAlignment::Right,
                          "page");                // header out of place
         std::vector<std::pair<int, int>> places; // top, left
         for (int row = 0; row < 10; ++row)
@@ -103,9 +103,10 @@ TEST_F(ExportFilterTest, PagesInAnyOrderComeOutByRowAndLeft) {
         if (reversed)
             std::reverse(places.begin(), places.end());
         for (const auto& [top, left] : places)
-            filter.PlaceText(Engine(left), Engine(top), Font, clWhite, 0,
+            filter.PlaceText(Engine(left), Engine(top), Font, clWhite, TTextAlignment::Left,
                              std::to_string(top) + "/" + std::to_string(left));
-        filter.PlaceText(Engine(1000), Engine(5000), Font, clWhite, 0, "same place, later");
+        filter.PlaceText(Engine(1000), Engine(5000), Font, clWhite, TTextAlignment::Left,
+                         "same place, later");
         filter.ClosePage();
         filter.EndExport();
         ASSERT_EQ(filter.Bands.size(), 11u);
@@ -132,14 +133,14 @@ TEST_F(ExportFilterTest, CallSequenceSkipsPagesWithoutText) {
     EXPECT_EQ(filter.GetPaperHeight(), 297000);
     filter.ClosePage(); // before the first page: nothing to flush
     filter.OpenPage();
-    filter.PlaceText(Engine(2000), Engine(3000), Font, clWhite, 0, "one");
-    filter.PlaceText(Engine(1000), Engine(3000), Font, clWhite, 0, "two");
+    filter.PlaceText(Engine(2000), Engine(3000), Font, clWhite, TTextAlignment::Left, "one");
+    filter.PlaceText(Engine(1000), Engine(3000), Font, clWhite, TTextAlignment::Left, "two");
     filter.ClosePage();
     filter.OpenPage(); // a page without text
     filter.ClosePage();
     filter.OpenPage();
-    filter.PlaceText(Engine(1000), Engine(3000), Font, clWhite, 0, "three");
-    filter.PlaceText(Engine(1000), Engine(9000), Font, clWhite, 0, "four");
+    filter.PlaceText(Engine(1000), Engine(3000), Font, clWhite, TTextAlignment::Left, "three");
+    filter.PlaceText(Engine(1000), Engine(9000), Font, clWhite, TTextAlignment::Left, "four");
     filter.ClosePage();
     filter.EndExport();
     EXPECT_FALSE(filter.Active());
@@ -157,8 +158,8 @@ TEST_F(ExportFilterTest, WholePageIsOneBandWithoutRowGrouping) {
     filter.ByRows = false;
     filter.BeginExport(2159, 2794, Font);
     filter.OpenPage();
-    filter.PlaceText(Engine(1000), Engine(1000), Font, clWhite, 0, "a");
-    filter.PlaceText(Engine(1000), Engine(50000), Font, clWhite, 0, "b");
+    filter.PlaceText(Engine(1000), Engine(1000), Font, clWhite, TTextAlignment::Left, "a");
+    filter.PlaceText(Engine(1000), Engine(50000), Font, clWhite, TTextAlignment::Left, "b");
     filter.ClosePage();
     filter.EndExport();
     ASSERT_EQ(filter.Bands.size(), 1u);
@@ -172,18 +173,20 @@ TEST_F(ExportFilterTest, MeasuresTheWholeTextAndAlignsIt) {
     item.Left = 150000;
     item.Text = "0123456789";
     struct Case {
-        std::uint8_t alignment;
+        TTextAlignment alignment;
         std::int32_t textLeft;
-    } cases[] = {{0, 150000}, {1, 150000 - 26458 - 2000}, {2, 150000 - 13229}, {7, 150000}};
+    } cases[] = {{TTextAlignment::Left, 150000},
+                 {TTextAlignment::Right, 150000 - 26458 - 2000},
+                 {TTextAlignment::Center, 150000 - 13229}};
     for (const Case& c : cases) {
         item.Alignment = c.alignment;
         MeasureItem(item);
         EXPECT_EQ(item.Width, 26458);
         EXPECT_EQ(item.Height, PixelsToMicrometres(16));
-        EXPECT_EQ(item.TextLeft, c.textLeft) << int(c.alignment);
+        EXPECT_EQ(item.TextLeft, c.textLeft) << static_cast<int>(c.alignment);
     }
     item.Text = "two\r\nlines"; // measured as one line, line break included
-    item.Alignment = 0;
+    item.Alignment = TTextAlignment::Left;
     MeasureItem(item);
     EXPECT_EQ(item.Width, PixelsToMicrometres(10 * 10));
 }
@@ -196,7 +199,7 @@ TEST_F(ExportFilterTest, RightAlignedTextStandsTwoMillimetresLeftOfItsExtent) {
     TReportItem item;
     item.Font = &Font;
     item.Left = 150000;
-    item.Alignment = 1;
+    item.Alignment = TTextAlignment::Right;
     item.Text = std::string(37, 'x');
     MeasureItem(item);
     EXPECT_EQ(item.Width, 9789);
@@ -220,7 +223,7 @@ TEST_F(ExportFilterTest, FullDiskIsReported) {
     TRecordingFilter filter("/dev/full");
     filter.BeginExport(2159, 2794, Font);
     filter.OpenPage();
-    filter.PlaceText(Engine(1000), Engine(1000), Font, clWhite, 0, "text");
+    filter.PlaceText(Engine(1000), Engine(1000), Font, clWhite, TTextAlignment::Left, "text");
     filter.ClosePage();
     EXPECT_THROW(filter.EndExport(), EFileError);
 }

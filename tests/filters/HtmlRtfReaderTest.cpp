@@ -45,8 +45,8 @@ public:
     void PlaceBandGraphic(const TReportGraphic& g, double t, double l, double w) override {
         FTarget.PlaceBandGraphic(g, t, l, w);
     }
-    void PlaceText(double x, double y, const TFontSpec& font, TColor background, int alignment,
-                   const std::string& text) override {
+    void PlaceText(double x, double y, const TFontSpec& font, TColor background,
+                   TTextAlignment alignment, const std::string& text) override {
         Pages.back()[y].push_back(text);
         FTarget.PlaceText(x, y, font, background, alignment, text);
     }

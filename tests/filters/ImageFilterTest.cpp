@@ -24,10 +24,16 @@ namespace fs = std::filesystem;
 
 enum class TKind { Bitmap, JPEG };
 
-std::unique_ptr<TExportFilter> MakeFilter(TKind kind, const fs::path& chosen) {
-    if (kind == TKind::Bitmap)
-        return std::make_unique<TBMPFilter>(chosen.string());
-    return std::make_unique<TJPEGFilter>(chosen.string());
+std::unique_ptr<TExportFilter> MakeFilter(TKind kind, const fs::path& chosen,
+                                          bool useFileName = false) {
+    if (kind == TKind::Bitmap) {
+        TBMPFilterOptions options;
+        options.UseFileName = useFileName;
+        return std::make_unique<TBMPFilter>(chosen.string(), options);
+    }
+    TJPEGFilterOptions options;
+    options.UseFileName = useFileName;
+    return std::make_unique<TJPEGFilter>(chosen.string(), options);
 }
 
 constexpr int LetterWidth = 2159, LetterHeight = 2794;
@@ -41,7 +47,7 @@ struct TText {
     int X = 0; // anchor, pixels
     int Y = 0; // top, pixels
     std::string Text;
-    int Alignment = 0;
+    TTextAlignment Alignment = TTextAlignment::Left;
     TColor Background = clWhite;
 };
 using TPage = std::vector<TText>;
@@ -88,16 +94,12 @@ std::uint32_t LittleEndian(const std::string& bytes, size_t at, int size) {
     return value;
 }
 
-// Sets an image option for one test and puts the default back.
-template <typename T> class TOptionOverride {
-public:
-    TOptionOverride(T& option, T value) : FOption(option), FSaved(option) { option = value; }
-    ~TOptionOverride() { FOption = FSaved; }
-
-private:
-    T& FOption;
-    T FSaved;
-};
+// Bitmap options with the given pixel format.
+TBMPFilterOptions InPixelFormat(TPixelFormat format) {
+    TBMPFilterOptions options;
+    options.PixelFormat = format;
+    return options;
+}
 
 // The first and last columns that hold ink (anything clearly darker than the white
 // page) within the given rows of a loaded page image.
@@ -164,11 +166,7 @@ TEST_F(ImageFilterTest, ExtensionChoosesFormatAndNames) {
     for (const TExtensionCase& c : cases) {
         SCOPED_TRACE(c.Chosen);
         TTempDir dir;
-        TImageFilterOptions& options =
-            c.Kind == TKind::Bitmap ? static_cast<TImageFilterOptions&>(ExportOptions().BMPOptions)
-                                    : ExportOptions().JPEGOptions;
-        TOptionOverride<bool> useFileName(options.UseFileName, c.UseFileName);
-        auto filter = MakeFilter(c.Kind, dir / c.Chosen);
+        auto filter = MakeFilter(c.Kind, dir / c.Chosen, c.UseFileName);
         ASSERT_EQ(ExportSampleReport(*filter, {60, "Riverside Fitness & Spa"}), 2);
         // The chosen file itself is never made: only the page images are there.
         EXPECT_EQ(FileNames(dir.Path()), c.Expected);
@@ -245,9 +243,9 @@ TEST_F(ImageFilterTest, BitmapRowsArePaddedWithZeros) {
     for (const TPixelFormat format : {TPixelFormat::pf1bit, TPixelFormat::pf4bit,
                                       TPixelFormat::pf8bit, TPixelFormat::pf24bit}) {
         TTempDir dir;
-        TOptionOverride<TPixelFormat> pixelFormat(ExportOptions().BMPOptions.PixelFormat, format);
-        TBMPFilter filter((dir / "r.bmp").string());
-        Export(filter, {{{100, 100, "Total Visits 120"}, {700, 1000, "Page 1", 1}}});
+        TBMPFilter filter((dir / "r.bmp").string(), InPixelFormat(format));
+        Export(filter,
+               {{{100, 100, "Total Visits 120"}, {700, 1000, "Page 1", TTextAlignment::Right}}});
         const std::string bytes = ReadFileBytes(dir / "IMG0001.bmp");
         const std::uint32_t offset = LittleEndian(bytes, 10, 4), width = LittleEndian(bytes, 18, 4),
                             height = LittleEndian(bytes, 22, 4), bits = LittleEndian(bytes, 28, 2);
@@ -296,9 +294,7 @@ TEST_F(ImageFilterTest, BitmapTakesTheOptionsPixelFormat) {
     for (const auto& format : formats) {
         SCOPED_TRACE(format.Bits);
         TTempDir dir;
-        TOptionOverride<TPixelFormat> pixelFormat(ExportOptions().BMPOptions.PixelFormat,
-                                                  format.Format);
-        TBMPFilter filter((dir / "r.bmp").string());
+        TBMPFilter filter((dir / "r.bmp").string(), InPixelFormat(format.Format));
         Export(filter, {{{100, 100, "text"}}});
         const std::string bytes = ReadFileBytes(dir / "IMG0001.bmp");
         EXPECT_EQ(LittleEndian(bytes, 28, 2), format.Bits);
@@ -396,7 +392,7 @@ std::vector<std::vector<int>> Quality90Tables() {
 
 TEST_F(ImageFilterTest, JPEGIsBaselineColourQuality90) {
     TJPEGFilter filter((Dir / "r.jpg").string());
-    Export(filter, {{{100, 100, "HHHH", 0, 0x0000FF}}});
+    Export(filter, {{{100, 100, "HHHH", TTextAlignment::Left, 0x0000FF}}});
     const std::string bytes = ReadFileBytes(Dir / "IMG0001.jpg");
     // Start of frame 0 is the baseline frame; progressive would be SOF2.
     EXPECT_NE(bytes.find("\xFF\xC0"), std::string::npos);
@@ -439,10 +435,12 @@ TEST_F(ImageFilterTest, ImageThatCannotBeSavedIsAFileError) {
         filter->BeginExport(LetterWidth, LetterHeight, LargeFont());
         filter->ClosePage();
         filter->OpenPage();
-        filter->PlaceText(AtPixel(100), AtPixel(100), LargeFont(), clWhite, 0, "one");
+        filter->PlaceText(AtPixel(100), AtPixel(100), LargeFont(), clWhite, TTextAlignment::Left,
+                          "one");
         filter->ClosePage();
         filter->OpenPage();
-        filter->PlaceText(AtPixel(100), AtPixel(100), LargeFont(), clWhite, 0, "two");
+        filter->PlaceText(AtPixel(100), AtPixel(100), LargeFont(), clWhite, TTextAlignment::Left,
+                          "two");
         try {
             filter->ClosePage();
             ADD_FAILURE() << "no error";
@@ -462,7 +460,8 @@ TEST_F(ImageFilterTest, DirectoryGoneDuringTheExportIsAFileError) {
     filter.BeginExport(LetterWidth, LetterHeight, LargeFont());
     fs::remove_all(out);
     filter.OpenPage();
-    filter.PlaceText(AtPixel(100), AtPixel(100), LargeFont(), clWhite, 0, "text");
+    filter.PlaceText(AtPixel(100), AtPixel(100), LargeFont(), clWhite, TTextAlignment::Left,
+                     "text");
     try {
         filter.ClosePage();
         ADD_FAILURE() << "no error";
@@ -475,16 +474,16 @@ TEST_F(ImageFilterTest, TextsStandWhereTheirAlignmentPutsThem) {
     const std::string text = "HHHH";
     const int width = MeasuredWidth(text);
     struct {
-        int Alignment;
+        TTextAlignment Alignment;
         int Left, Right; // expected first and last inked column, within Slack
     } const cases[] = {
-        {0, 400, 400 + width - 1},
-        {1, 400 - width, 399},
-        {2, 400 - width / 2, 400 - width / 2 + width - 1},
+        {TTextAlignment::Left, 400, 400 + width - 1},
+        {TTextAlignment::Right, 400 - width, 399},
+        {TTextAlignment::Center, 400 - width / 2, 400 - width / 2 + width - 1},
     };
     const int slack = 4; // the glyphs' side bearings
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Alignment);
+        SCOPED_TRACE(static_cast<int>(c.Alignment));
         const QImage image = DrawPage({{400, 200, text, c.Alignment}});
         const TInk ink = InkIn(image, 200, 200 + LineHeight());
         EXPECT_GE(ink.Left, c.Left);
@@ -506,7 +505,8 @@ TEST_F(ImageFilterTest, LastColumnOfTheTextIsKept) {
     TBMPFilter filter((Dir / "r.bmp").string());
     filter.BeginExport(LetterWidth, LetterHeight, small);
     filter.OpenPage();
-    filter.PlaceText(AtPixel(10), AtPixel(10), small, clWhite, 0, "O'Neil 01000");
+    filter.PlaceText(AtPixel(10), AtPixel(10), small, clWhite, TTextAlignment::Left,
+                     "O'Neil 01000");
     filter.ClosePage();
     filter.EndExport();
     const QImage image = QImage(QString::fromStdString((Dir / "IMG0001.bmp").string()))
@@ -522,12 +522,12 @@ TEST_F(ImageFilterTest, LastColumnOfTheTextIsKept) {
 TEST_F(ImageFilterTest, BackgroundsAreDrawnInArrivalOrderAndWhiteLeavesWhatIsBelow) {
     const TColor red = 0x0000FF, blue = 0xFF0000;
     const QImage image = DrawPage({
-        {100, 100, "MMMM", 0, red},
-        {100, 200, "MMMM", 0, clBlack},
-        {100, 200, "i", 0, clWhite},
-        {400, 300, "MMMM", 0, red},
+        {100, 100, "MMMM", TTextAlignment::Left, red},
+        {100, 200, "MMMM", TTextAlignment::Left, clBlack},
+        {100, 200, "i", TTextAlignment::Left, clWhite},
+        {400, 300, "MMMM", TTextAlignment::Left, red},
         // Sorts before the red one by position; arrives after it, so it lies on top.
-        {399, 300, "MMMM", 0, blue},
+        {399, 300, "MMMM", TTextAlignment::Left, blue},
     });
     EXPECT_EQ(image.pixel(101, 101), qRgb(255, 0, 0));
     EXPECT_EQ(image.pixel(101, 201), qRgb(0, 0, 0));

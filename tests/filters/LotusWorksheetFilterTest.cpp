@@ -64,9 +64,9 @@ TEST_P(LotusWorksheetFilterTest, LabelsFollowTheRowsAcrossPages) {
     for (int row = 3; row < 5; ++row)
         Place(*filter, 12700, 20000 + row * 5000, "", Font);
     // Far apart on the page, right-aligned and in another font: still adjacent labels.
-    Place(*filter, 200000, 50000, "Name", Bold, 1);
+    Place(*filter, 200000, 50000, "Name", Bold, TTextAlignment::Right);
     Place(*filter, 12700, 50000, "", Font);
-    Place(*filter, 90000, 50000, "", Font, 2);
+    Place(*filter, 90000, 50000, "", Font, TTextAlignment::Center);
     filter->ClosePage();
     filter->EndExport();
     const std::string expected = GetParam().BeginningOfFile +
@@ -85,7 +85,7 @@ TEST_P(LotusWorksheetFilterTest, SingleTextAtTheRightMarginIsInColumnZero) {
     auto filter = GetParam().Make(File());
     filter->BeginExport(2159, 2794, Font);
     filter->OpenPage();
-    Place(*filter, 203200, 30000, "Page 1", Font, 1);
+    Place(*filter, 203200, 30000, "Page 1", Font, TTextAlignment::Right);
     filter->ClosePage();
     filter->EndExport();
     const auto records = SplitRecords(ReadFileBytes(File()));
@@ -132,21 +132,21 @@ TEST_P(LotusWorksheetFilterTest, NamesItself) {
 // at every position of texts of every length around the word size, and an ASCII text
 // comes back as itself, whatever its bytes next to the CR's (0x0C, 0x0E) or 0x7F.
 TEST(WorksheetLabelTextTest, FindsWhatNeedsPreparingAtEveryPosition) {
-    std::string scratch;
+    TByteWriter scratch;
     for (std::size_t length = 0; length <= 19; ++length) {
         for (std::size_t at = 0; at < length; ++at) {
             const std::string base(length, 'a');
             const std::string withBreak = base.substr(0, at) + "\r\n" + base.substr(at);
-            EXPECT_EQ(WorksheetLabelText(withBreak, scratch, AppendCp1252),
+            EXPECT_EQ(WorksheetLabelText(withBreak, scratch, Cp1252Byte),
                       base.substr(0, at) + " " + base.substr(at))
                 << length << " " << at;
             const std::string accented = base.substr(0, at) + "\xC3\xA9" + base.substr(at);
-            EXPECT_EQ(WorksheetLabelText(accented, scratch, AppendCp1252),
+            EXPECT_EQ(WorksheetLabelText(accented, scratch, Cp1252Byte),
                       base.substr(0, at) + "\xE9" + base.substr(at))
                 << length << " " << at;
             std::string near = base;
             near[at] = "\x0C\x0E\x7F"[at % 3];
-            const std::string_view same = WorksheetLabelText(near, scratch, AppendCp1252);
+            const std::string_view same = WorksheetLabelText(near, scratch, Cp1252Byte);
             EXPECT_EQ(same.data(), near.data()) << length << " " << at;
             EXPECT_EQ(same.size(), near.size());
         }

@@ -31,7 +31,7 @@ struct TText {
     double Y = 150;
     std::string Text = "text";
     const TFontSpec* Font = nullptr;
-    int Alignment = 0;
+    TTextAlignment Alignment = TTextAlignment::Left;
 };
 
 class PDFFilterTest : public ::testing::Test {
@@ -290,9 +290,10 @@ TEST_F(PDFFilterTest, FontsSharingABaseFontShareOneResource) {
 TEST_F(PDFFilterTest, TextsArePlacedAtTheirAlignedLeftEdgeBelowTheirTop) {
     const std::string pdf = Export({{
         // Written in arrival order, not in row order.
-        {1500, 1000, "abcd", nullptr, 1}, // right-aligned: 40 px = 10583 um wide
+        {1500, 1000, "abcd", nullptr,
+         TTextAlignment::Right}, // right-aligned: 40 px = 10583 um wide
         {1500, 0, "top"},
-        {1500, 2000, "abcd", nullptr, 2}, // centred
+        {1500, 2000, "abcd", nullptr, TTextAlignment::Center}, // centred
     }});
     // The anchor 150000 um less the width and the 2 mm gap: 137417 um, 389 pt.
     const size_t right = pdf.find("\r\n389 560 Td (abcd) Tj \r\n");
@@ -311,15 +312,21 @@ TEST_F(PDFFilterTest, PositionsOfEveryMagnitudeAreWrittenInDecimal) {
     // Left edges from below zero (a right-aligned text at the page's left edge) to five
     // digits, and heights from the top of the page to below its bottom.
     const std::vector<TText> texts = {
-        {0, 0, "a", nullptr, 1}, {0, 0, "b"},      {10, 100, "c"},
-        {40, 200, "d"},          {300, 300, "e"},  {400, 400, "f"},
-        {3500, 500, "g"},        {3600, 600, "h"}, {40000, 3500, "i"},
+        {0, 0, "a", nullptr, TTextAlignment::Right},
+        {0, 0, "b"},
+        {10, 100, "c"},
+        {40, 200, "d"},
+        {300, 300, "e"},
+        {400, 400, "f"},
+        {3500, 500, "g"},
+        {3600, 600, "h"},
+        {40000, 3500, "i"},
     };
     const std::string pdf = Export({texts});
     const int pageHeight = ToPoints(ToMicrometres(2970));
     for (const TText& t : texts) {
         std::int32_t left = ToMicrometres(t.X);
-        if (t.Alignment == 1)
+        if (t.Alignment == TTextAlignment::Right)
             left -= PixelsToMicrometres(Fixed.CharWidth) + 2000;
         const std::string expected = "\r\n" + std::to_string(ToPoints(left)) + " " +
                                      std::to_string(pageHeight - ToPoints(ToMicrometres(t.Y)) + 2) +

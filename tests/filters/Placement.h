@@ -36,7 +36,7 @@ struct TPlacedText {
     std::int32_t Y = 0; // top, micrometres
     std::string Text;
     const TFontSpec* Font = nullptr;
-    int Alignment = 0;
+    TTextAlignment Alignment = TTextAlignment::Left;
     TColor Background = clWhite;
 };
 using TTestPage = std::vector<TPlacedText>;

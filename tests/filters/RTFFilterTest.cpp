@@ -90,7 +90,7 @@ TEST_F(RTFFilterTest, WorkedRow) {
     left.Text = "First";
     right.Left = Tw(Margin + 5000);
     right.Width = Tw(600);
-    right.Alignment = 1;
+    right.Alignment = TTextAlignment::Right;
     right.Text = "Second";
     filter.BeginPage();
     filter.WriteBand({&left, &right});
@@ -112,18 +112,18 @@ TEST_F(RTFFilterTest, TabStopsComeFromPositionsRightOfTheMargin) {
          {{Tw(Margin - 100), Tw(Margin), "b", &Times}, {Tw(Margin), Tw(Margin), "a", &Times}},
          "\\sl-239 ba"},
         {"right-aligned: a right stop where the text ends",
-         {{Tw(Margin + 1000), Tw(Margin), "rr", &Times, 1}},
+         {{Tw(Margin + 1000), Tw(Margin), "rr", &Times, TTextAlignment::Right}},
          "\\sl-239\\tqr\\tx1000\\tab rr"},
         {"right-aligned at the margin: still a right stop and a tab",
-         {{Tw(Margin), Tw(Margin), "r", &Times, 1}},
+         {{Tw(Margin), Tw(Margin), "r", &Times, TTextAlignment::Right}},
          "\\sl-239\\tqr\\tx0\\tab r"},
         {"centred: a centre stop where the text's middle is",
-         {{Tw(Margin + 1000), Tw(Margin), "cc", &Times, 2}},
+         {{Tw(Margin + 1000), Tw(Margin), "cc", &Times, TTextAlignment::Center}},
          "\\sl-239\\tqc\\tx1000\\tab cc"},
         {"every text after the first tabbed one is tabbed; the last stop is delimited",
          {{Tw(Margin), Tw(Margin), "a", &Times},
           {Tw(Margin + 500), Tw(Margin), "b", &Times},
-          {Tw(Margin + 2000), Tw(Margin), "c", &Times, 1}},
+          {Tw(Margin + 2000), Tw(Margin), "c", &Times, TTextAlignment::Right}},
          "\\sl-239\\tx500\\tqr\\tx2000 a\\tab b\\tab c"},
         {"a text that begins with a digit stays apart from the line spacing",
          {{Tw(Margin), Tw(Margin), "12345", &Times}},
@@ -152,7 +152,8 @@ TEST_F(RTFFilterTest, FontsColoursAndStylesGetControlWords) {
     const TColor green = 0x0000FF00;
     std::int32_t top = Margin;
     auto row = [&](const char* text, const TFontSpec& font, TColor background = clWhite) {
-        const TPlacedText placed{Tw(Margin), Tw(top), text, &font, 0, background};
+        const TPlacedText placed{Tw(Margin),           Tw(top),   text, &font,
+                                 TTextAlignment::Left, background};
         top += 239;
         return placed;
     };

@@ -68,15 +68,14 @@ class WebPageNamingTest : public WebPageFilterTest,
 TEST_P(WebPageNamingTest, ThreePagesLinkToTheirNeighboursAndTheLastToNoneAfterIt) {
     const TNamingCase& c = GetParam();
     const bool html = std::string(c.Format) == "HTML";
-    THTMLFilterOptions& htmlOptions = ExportOptions().HTMLOptions;
-    TCSS2FilterOptions& css2Options = ExportOptions().CSS2Options;
+    THTMLFilterOptions htmlOptions;
+    TCSS2FilterOptions css2Options;
     htmlOptions.UseFileName = css2Options.UseFileName = c.UseFileName;
     std::unique_ptr<TExportFilter> filter;
     if (html)
-        filter = std::make_unique<THTMLFilter>(Chosen());
+        filter = std::make_unique<THTMLFilter>(Chosen(), htmlOptions);
     else
-        filter = std::make_unique<TCSS2Filter>(Chosen());
-    htmlOptions.UseFileName = css2Options.UseFileName = false;
+        filter = std::make_unique<TCSS2Filter>(Chosen(), css2Options);
 
     // A page left by an earlier, longer export: the last page must not lead to it.
     WriteFileBytes(Dir / c.Names[3], "stale");
@@ -128,8 +127,8 @@ TEST_F(WebPageFilterTest, HTMLPageLaysEveryRowOutAsATable) {
     const TFontSpec timesBold{"Times New Roman", 10, true};
     THTMLFilter filter(Chosen());
     ExportPages(filter, {{{Px(50), Px(40), "Hello", &Arial},
-                          {Px(400), Px(40), "Mid", &Arial, 2},
-                          {Px(300), Px(60), "World", &timesBold, 1}}});
+                          {Px(400), Px(40), "Mid", &Arial, TTextAlignment::Center},
+                          {Px(300), Px(60), "World", &timesBold, TTextAlignment::Right}}});
     EXPECT_EQ(Page("RPT0001.HTM"),
               Head + Table + "<TR><TD HEIGHT=40></TD>\r\n" +
                   "<TR VALIGN=TOP><TD WIDTH=50></TD><TD WIDTH=49 HEIGHT=15>Hello</TD>"
@@ -145,9 +144,9 @@ TEST_F(WebPageFilterTest, HTMLPageLaysEveryRowOutAsATable) {
 TEST_F(WebPageFilterTest, CSS2PagePlacesBlocksInArrivalOrder) {
     const TFontSpec loud{"Courier New", 12, true, true, true, false, 0x000000FF};
     TCSS2Filter filter(Chosen());
-    ExportPages(filter, {{{Px(300), Px(40), "Right", &Arial, 1},
+    ExportPages(filter, {{{Px(300), Px(40), "Right", &Arial, TTextAlignment::Right},
                           {Px(50), Px(40), "Left", &Arial},
-                          {Px(400), Px(40), "Mid", &loud, 2, clBlack},
+                          {Px(400), Px(40), "Mid", &loud, TTextAlignment::Center, clBlack},
                           {Px(50), Px(100), "Next", &Arial}}});
     const std::string block = "<DIV STYLE=\"position: absolute;";
     EXPECT_EQ(Page("RPT0001.HTM"),
@@ -208,7 +207,7 @@ TEST_F(WebPageFilterTest, BackgroundOnlyWhenNotWhite) {
         {0x00FF8000, " BGCOLOR= #0080FF", "background-color: #0080FF;"},
     };
     for (const Case& c : cases) {
-        const TTestPage page = {{Px(10), Px(10), "x", &Arial, 0, c.Background}};
+        const TTestPage page = {{Px(10), Px(10), "x", &Arial, TTextAlignment::Left, c.Background}};
         EXPECT_NE(HTMLRows({page}).find("HEIGHT=15" + c.Attribute + ">x</TD>"), std::string::npos);
         EXPECT_NE(CSS2Blocks({page}).find("z-index: 1;" + c.Declaration + "font-size"),
                   std::string::npos);
@@ -293,13 +292,11 @@ TEST_F(WebPageFilterTest, PagesLargerThanOneWrittenPieceKeepEveryText) {
 
 TEST_F(WebPageFilterTest, TitleAndCaptionsAreWrittenAsConfigured) {
     // They are the user's own HTML: "&lt&lt" and a title with markup stay as they are.
-    THTMLFilterOptions& options = ExportOptions().HTMLOptions;
-    const THTMLFilterOptions saved = options;
+    THTMLFilterOptions options;
     options.Title = "Visits <i>&amp;</i> more";
     options.NextCaption = "<b>next</b>";
     options.PreviousCaption = "<i>back</i>";
-    THTMLFilter filter(Chosen());
-    options = saved;
+    THTMLFilter filter(Chosen(), options);
     const TTestPage page = {{Px(10), Px(10), "x", &Arial}};
     ExportPages(filter, {page, page});
     const std::string first = Page("RPT0001.HTM");

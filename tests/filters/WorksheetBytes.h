@@ -47,6 +47,6 @@ inline double Engine(int micrometres) {
 
 // Places a text at a position given in micrometres.
 inline void Place(TExportFilter& filter, int left, int top, const std::string& text,
-                  const TFontSpec& font, int alignment = 0) {
+                  const TFontSpec& font, TTextAlignment alignment = TTextAlignment::Left) {
     filter.PlaceText(Engine(left), Engine(top), font, clWhite, alignment, text);
 }

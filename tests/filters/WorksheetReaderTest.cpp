@@ -229,7 +229,8 @@ void ExportNumberedRows(TExportFilter& filter, int rows) {
             filter.ClosePage();
             filter.OpenPage();
         }
-        filter.PlaceText(200, 200 + (row % 50) * 40, font, clWhite, 0, std::to_string(row));
+        filter.PlaceText(200, 200 + (row % 50) * 40, font, clWhite, TTextAlignment::Left,
+                         std::to_string(row));
     }
     filter.ClosePage();
     filter.EndExport();
@@ -339,7 +340,8 @@ TEST_P(WorksheetReaderTest, AccentedNamesShowAsTyped) {
         filter->BeginExport(2159, 2794, font);
         filter->OpenPage();
         for (size_t row = 0; row < names.size(); ++row)
-            filter->PlaceText(200, 200 + row * 40.0, font, clWhite, 0, names[row]);
+            filter->PlaceText(200, 200 + row * 40.0, font, clWhite, TTextAlignment::Left,
+                              names[row]);
         filter->ClosePage();
         filter->EndExport();
     }

@@ -65,14 +65,14 @@ TEST_F(XLSFilterTest, CellsCarryFontAndAlignment) {
     TXLSFilter filter(File());
     filter.BeginExport(2159, 2794, Font);
     filter.OpenPage();
-    Place(filter, 12700, 20000, "Left", Font, 0);
-    Place(filter, 100000, 20000, "Right", Font, 1);
-    Place(filter, 150000, 20000, "Mid", upper, 2);
+    Place(filter, 12700, 20000, "Left", Font, TTextAlignment::Left);
+    Place(filter, 100000, 20000, "Right", Font, TTextAlignment::Right);
+    Place(filter, 150000, 20000, "Mid", upper, TTextAlignment::Center);
     Place(filter, 12700, 30000, "a", small);
     Place(filter, 50000, 30000, "b", times);
     Place(filter, 90000, 30000, "c", bold);
     Place(filter, 120000, 30000, "d", small);
-    Place(filter, 150000, 30000, "e", red, 5);
+    Place(filter, 150000, 30000, "e", red); // its colour is not kept: Arial 10 left again
     filter.ClosePage();
     filter.EndExport();
 
@@ -82,7 +82,7 @@ TEST_F(XLSFilterTest, CellsCarryFontAndAlignment) {
     EXPECT_EQ(fonts[6].Body, Hex("F0 00 01 00 00 00 0F") + "Times New Roman");
 
     const auto cellFormats = Records(XF);
-    ASSERT_EQ(cellFormats.size(), 27u);
+    ASSERT_EQ(cellFormats.size(), 26u);
     const char* registered[] = {
         "00 00 00 00 01 00 00 00 00 00 00 00", // 20: Arial 10, left
         "00 00 00 00 03 00 00 00 00 00 00 00", // 21: right
@@ -90,7 +90,6 @@ TEST_F(XLSFilterTest, CellsCarryFontAndAlignment) {
         "06 00 00 00 01 00 00 00 00 00 00 00", // 23: Arial 8, the first font beyond the seeded
         "07 00 00 00 01 00 00 00 00 00 00 00", // 24: Times New Roman 12 bold
         "01 00 00 00 01 00 00 00 00 00 00 00", // 25: seeded Arial 10 bold
-        "00 00 00 00 00 00 00 00 00 00 00 00", // 26: unknown alignment; colour not kept
     };
     for (size_t i = 0; i < std::size(registered); ++i)
         EXPECT_EQ(cellFormats[20 + i].Body, Hex(registered[i])) << 20 + i;
@@ -100,7 +99,7 @@ TEST_F(XLSFilterTest, CellsCarryFontAndAlignment) {
         Hex("00 00 00 00 14 00 04 00") + "Left", Hex("00 00 01 00 15 00 05 00") + "Right",
         Hex("00 00 02 00 16 00 03 00") + "Mid",  Hex("01 00 00 00 17 00 01 00") + "a",
         Hex("01 00 01 00 18 00 01 00") + "b",    Hex("01 00 02 00 19 00 01 00") + "c",
-        Hex("01 00 03 00 17 00 01 00") + "d",    Hex("01 00 04 00 1A 00 01 00") + "e"};
+        Hex("01 00 03 00 17 00 01 00") + "d",    Hex("01 00 04 00 14 00 01 00") + "e"};
     ASSERT_EQ(labels.size(), std::size(expected));
     for (size_t i = 0; i < labels.size(); ++i)
         EXPECT_EQ(labels[i].Body, expected[i]) << i;
@@ -126,7 +125,7 @@ TEST_F(XLSFilterTest, RowsContinueAcrossPages) {
     filter.OpenPage();
     filter.ClosePage();
     filter.OpenPage();
-    Place(filter, 203200, 12700, "Page 3", Font, 1);
+    Place(filter, 203200, 12700, "Page 3", Font, TTextAlignment::Right);
     filter.ClosePage();
     // The workbook is made at the end; until then no file of its name is there.
     EXPECT_FALSE(std::filesystem::exists(File()));

@@ -67,7 +67,8 @@ TEST_F(XLSXFilterTest, MoreRowsThanAWorksheetHoldsFailAndChangeNothing) {
                 filter.OpenPage();
             }
             filter.DescribeText({TReportTextRole::Detail, TReportValueKind::None, 0});
-            filter.PlaceText(200, 200 + (row % 50) * 40, font, clWhite, 0, "visit");
+            filter.PlaceText(200, 200 + (row % 50) * 40, font, clWhite, TTextAlignment::Left,
+                             "visit");
         }
         filter.ClosePage();
         filter.EndExport();

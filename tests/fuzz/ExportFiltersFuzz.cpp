@@ -84,7 +84,7 @@ void FuzzExportFilters(const std::uint8_t* data, std::size_t size) {
             const double x = Position(in, width);
             const double y = Position(in, height);
             const TColor background = op & 1 ? clWhite : static_cast<TColor>(in.Int(0, 0xFFFFFFFF));
-            const int alignment = static_cast<int>(in.Byte() % 3);
+            const auto alignment = static_cast<TTextAlignment>(in.Byte() % 3);
             filter->PlaceText(x, y, font, background, alignment, in.Text(48));
         }
     }

@@ -16,7 +16,7 @@ public:
         const TFontSpec* Font;
         TFontSpec FontCopy;
         TColor Background;
-        int Alignment;
+        TTextAlignment Alignment;
         std::string Text;
         TReportTextInfo Info; // as described just before the text was placed
     };
@@ -50,8 +50,8 @@ public:
         Call("PlaceBandGraphic");
     }
     void DescribeText(const TReportTextInfo& info) override { FNextInfo = info; }
-    void PlaceText(double x, double y, const TFontSpec& font, TColor background, int alignment,
-                   const std::string& text) override {
+    void PlaceText(double x, double y, const TFontSpec& font, TColor background,
+                   TTextAlignment alignment, const std::string& text) override {
         Call("PlaceText");
         const TPlacedText placed{x, y, &font, font, background, alignment, text, FNextInfo};
         FNextInfo = {};

@@ -51,11 +51,11 @@ TEST_F(TExportFixture, FilterReceivesPagesInTheEngineCallSequence) {
     const auto& texts = filter.Texts;
     ASSERT_EQ(texts.size(), preview.Pages()[0].Texts.size() + preview.Pages()[1].Texts.size());
     EXPECT_EQ(texts[0].Text, "Sample Fitness Club");
-    EXPECT_EQ(texts[0].Alignment, 2);
+    EXPECT_EQ(texts[0].Alignment, TTextAlignment::Center);
     EXPECT_DOUBLE_EQ(texts[0].X, Margin + 952.5); // the centre of 720 pixels
     EXPECT_DOUBLE_EQ(texts[0].Y, Margin);
     EXPECT_EQ(texts[3].Text, "Page 1");
-    EXPECT_EQ(texts[3].Alignment, 1);
+    EXPECT_EQ(texts[3].Alignment, TTextAlignment::Right);
     EXPECT_DOUBLE_EQ(texts[3].X, Margin + 1905); // the right edge
     EXPECT_TRUE(texts[3].FontCopy.Name == "Arial" && texts[3].FontCopy.Size == 10);
     int lineIndex = 0;

@@ -24,15 +24,18 @@ void PageHeader(TReportExportFilter& f, const TFonts& fonts, const TSampleReport
                 int page) {
     const double top = Margin;
     auto at = [&](double px) { return top + px * EngineUnitsPerPixel; };
-    f.PlaceText(X(360), at(0), fonts.Title, clWhite, 2, shape.ClubName);
-    f.PlaceText(X(360), at(24), fonts.Title, clWhite, 2, "Vitalstep Member Attendance Report");
-    f.PlaceText(X(360), at(48), fonts.Title, clWhite, 2, "For 11/01/26 through 12/01/26");
-    f.PlaceText(X(720), at(0), fonts.Normal, clWhite, 1, "Page " + std::to_string(page));
-    f.PlaceText(X(720), at(20), fonts.Normal, clWhite, 1, "Printed 12/12/2026");
+    f.PlaceText(X(360), at(0), fonts.Title, clWhite, TTextAlignment::Center, shape.ClubName);
+    f.PlaceText(X(360), at(24), fonts.Title, clWhite, TTextAlignment::Center,
+                "Vitalstep Member Attendance Report");
+    f.PlaceText(X(360), at(48), fonts.Title, clWhite, TTextAlignment::Center,
+                "For 11/01/26 through 12/01/26");
+    f.PlaceText(X(720), at(0), fonts.Normal, clWhite, TTextAlignment::Right,
+                "Page " + std::to_string(page));
+    f.PlaceText(X(720), at(20), fonts.Normal, clWhite, TTextAlignment::Right, "Printed 12/12/2026");
     const char* headings[] = {"Mbr #", "Norvanta ID ", "Name", "Visit Date", "Visit Time"};
     const int lefts[] = {0, 65, 186, 418, 514};
     for (int i = 0; i < 5; ++i)
-        f.PlaceText(X(lefts[i]), at(79), fonts.Heading, clWhite, 0, headings[i]);
+        f.PlaceText(X(lefts[i]), at(79), fonts.Heading, clWhite, TTextAlignment::Left, headings[i]);
 }
 
 } // namespace
@@ -68,12 +71,12 @@ int ExportSampleReport(TReportExportFilter& f, const TSampleReportShape& shape) 
         const auto texts = SampleVisitTexts(i);
         const int lefts[] = {0, 65, 187, 271, 419, 515};
         for (int k = 0; k < 6; ++k)
-            f.PlaceText(X(lefts[k]), y, fonts.Detail, clWhite, 0, texts[k]);
+            f.PlaceText(X(lefts[k]), y, fonts.Detail, clWhite, TTextAlignment::Left, texts[k]);
         y += rowHeight;
     }
     if (page == 0 || y + 40 * EngineUnitsPerPixel > bottom)
         newPage();
-    f.PlaceText(X(303), y + 12 * EngineUnitsPerPixel, fonts.Total, clWhite, 0,
+    f.PlaceText(X(303), y + 12 * EngineUnitsPerPixel, fonts.Total, clWhite, TTextAlignment::Left,
                 "Total Visits  " + std::to_string(shape.Visits));
     f.ClosePage();
     f.EndExport();
