@@ -4,51 +4,18 @@
 #include "platform/ScriptedUserInterface.h"
 #include "reportengine/NativeReportFile.h"
 #include "reportengine/ReportPagePainter.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QProgressDialog>
 #include <QScrollArea>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs onModal once on the first modal window that opens. If the modal loop has not
-// ended by the deadline, the test fails and every modal window is closed, so that a
-// regression fails instead of hanging.
-class TModalWatchdog {
-public:
-    explicit TModalWatchdog(std::function<void(QWidget*)> onModal, int deadlineMs = 20000)
-        : FOnModal(std::move(onModal)) {
-        QObject::connect(&FPoll, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            // Long work shows a progress box of its own; it is not the window awaited.
-            if (modal && !FDone && !qobject_cast<QProgressDialog*>(modal)) {
-                FDone = true;
-                FOnModal(modal);
-            }
-        });
-        FPoll.start(20);
-        FDeadline.setSingleShot(true);
-        QObject::connect(&FDeadline, &QTimer::timeout, [] {
-            ADD_FAILURE() << "a modal window was still open at the deadline";
-            while (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        FDeadline.start(deadlineMs);
-    }
-
-private:
-    std::function<void(QWidget*)> FOnModal;
-    bool FDone = false;
-    QTimer FPoll;
-    QTimer FDeadline;
-};
 
 struct TPreviewFixture : ::testing::Test {
     TPreviewFixture() {
@@ -122,7 +89,7 @@ TEST(ReportPreview, ReportWithoutPages) {
 }
 
 TEST_F(TPreviewFixture, EscapeClosesTheModalPreview) {
-    TModalWatchdog watchdog([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    TModalScript script({[](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); }});
     PreviewReport(Sample.Report);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(Sample.Passes, 1);
@@ -232,8 +199,8 @@ TEST(ReportPagePainter, AlignsCutsAndFillsAsTheDisplayListSays) {
 }
 
 TEST_F(TPreviewFixture, CancellingThePrintDialogPrintsNothing) {
-    TModalWatchdog watchdog(
-        [](QWidget* modal) { QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection); });
+    TModalScript script(
+        {[](QWidget* modal) { QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection); }});
     EXPECT_FALSE(PrintReport(Sample.Report));
     EXPECT_EQ(Sample.Passes, 0);
 }
