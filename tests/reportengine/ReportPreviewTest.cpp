@@ -1,6 +1,6 @@
 #include "reportengine/ReportPreview.h"
 #include "MemoryDataSet.h"
-#include "SampleReport.h"
+#include "VisitListReport.h"
 #include "platform/ScriptedUserInterface.h"
 #include "reportengine/NativeReportFile.h"
 #include "reportengine/ReportPagePainter.h"
@@ -22,7 +22,7 @@ struct TPreviewFixture : ::testing::Test {
         AddVisits(Data, 120); // three pages
         Sample.Report.DataSet = &Data;
     }
-    TSampleReport Sample;
+    TVisitListReport Sample;
     TMemoryDataSet Data = MakeVisitDataSet();
     TTempDir Dir;
 };
@@ -76,7 +76,7 @@ TEST_F(TPreviewFixture, OpensFittedAndPagesWithTheKeyboard) {
 }
 
 TEST(ReportPreview, ReportWithoutPages) {
-    TSampleReport sample;
+    TVisitListReport sample;
     TMemoryDataSet data = MakeVisitDataSet();
     sample.Report.DataSet = &data; // no rows, and not printed when empty
     TReportPreview preview(sample.Report);
@@ -110,7 +110,7 @@ TEST_F(TPreviewFixture, SavesAgainAndOpensSavedReports) {
     EXPECT_EQ(file.Pages()[2].Texts.back().Text, "Total Visits  120");
 
     // Open shows the saved pages in place of the report's, exactly.
-    TSampleReport other;
+    TVisitListReport other;
     TMemoryDataSet otherData = MakeVisitDataSet();
     AddVisits(otherData, 5);
     other.Report.DataSet = &otherData;
