@@ -13,7 +13,7 @@
 #include "reportengine/ReportPrinter.h"
 #include "reportengine/ReportThumbnails.h"
 #include "reportengine/ReportUnits.h"
-#include "tests/reportengine/SampleReport.h"
+#include "tests/reportengine/VisitListReport.h"
 
 #include <QGuiApplication>
 #include <QImage>
@@ -188,7 +188,7 @@ int main(int argc, char** argv) {
         argc > 2 ? std::filesystem::path(argv[2]) : std::filesystem::temp_directory_path();
     const std::string file = (directory / "report_engine_bench.vsr").string();
 
-    TSampleReport sample;
+    TVisitListReport sample;
     TSyntheticVisits data(rows);
     sample.Report.DataSet = &data;
     TReportGenerator generator(sample.Report);

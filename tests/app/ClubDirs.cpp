@@ -1,19 +1,8 @@
 #include "ClubDirs.h"
 
 #include "database/EngineConfig.h"
-#include "database/Session.h"
 
-#include <QApplication>
-#include <QTimer>
-#include <gtest/gtest.h>
-
-TClubDirs::TClubDirs()
-    : FEngine("TARVELLO_ENGINE_CFG", (FClub / "engine.cfg").string()),
-      FRuntimeEnv("XDG_RUNTIME_DIR", FRuntime.Path().string()) {
-    std::filesystem::create_directories(DataDir());
-    Session().Close();
-    Session().SetPrivateDir("");
-    Session().AddStandardAlias("diDerAvIvoz", DataDir().string());
+TClubDirs::TClubDirs() : FRuntimeEnv("XDG_RUNTIME_DIR", FRuntime.Path().string()) {
     SetCommandRunner(&FRunner);
     FComputer.Name = "FRONTDESK";
     SetComputerFacts(&FComputer);
@@ -22,16 +11,14 @@ TClubDirs::TClubDirs()
 TClubDirs::~TClubDirs() {
     SetComputerFacts(nullptr);
     SetCommandRunner(nullptr);
-    Session().Close();
-    Session().SetPrivateDir("");
 }
 
 void TClubDirs::MakeConfigDir() const {
-    std::filesystem::create_directories(FClub / "Config");
+    std::filesystem::create_directories(FClub.ConfigDir());
 }
 
 void TClubDirs::MakeUserTable() const {
-    WriteFileBytes(DataDir() / "user.db", "");
+    WriteFileBytes(DataDir() / ClubTables::UserTableFile, "");
 }
 
 void TClubDirs::SetEngineValue(const std::string& address, const std::string& value) const {

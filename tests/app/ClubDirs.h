@@ -1,11 +1,11 @@
 #pragma once
-// A club on disk for the data module and recovery dialog tests: Data/ registered under
-// the alias in an engine configuration of its own, the user's runtime directory in a
-// temporary directory, scripted boxes, a scripted command runner and a fixed computer
-// name. Config/ and user.db are made only where a test wants them.
+// A club on disk for the data module and recovery dialog tests: the test club, the user's
+// runtime directory in a temporary directory, scripted boxes, a scripted command runner
+// and a fixed computer name. Config/ and user.db are made only where a test wants them.
 #include "platform/CommandRunner.h"
 #include "platform/ComputerFacts.h"
 #include "platform/ScriptedUserInterface.h"
+#include "tests/club/ClubFixture.h"
 #include "tests/support/ModalDriver.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
@@ -44,16 +44,15 @@ public:
     TClubDirs(const TClubDirs&) = delete;
     TClubDirs& operator=(const TClubDirs&) = delete;
 
-    std::filesystem::path Root() const { return FClub.Path(); }
-    std::filesystem::path DataDir() const { return FClub / "Data"; }
+    std::filesystem::path Root() const { return FClub.Root(); }
+    std::filesystem::path DataDir() const { return FClub.DataDir(); }
     std::filesystem::path RuntimeDir() const { return FRuntime.Path(); }
     void MakeConfigDir() const;
     void MakeUserTable() const;
     void SetEngineValue(const std::string& address, const std::string& value) const;
 
-    TTempDir FClub;
+    TClubFixture FClub;
     TTempDir FRuntime;
-    TScopedEnv FEngine;
     TScopedEnv FRuntimeEnv;
     TScopedScriptedUI FUI;
     TScriptedRunner FRunner;

@@ -1,11 +1,9 @@
 #include "app/ToolsModule.h"
 #include "config/TlsIniFile.h"
 #include "config/WorkstationRegistration.h"
-#include "database/Session.h"
 #include "platform/MachineIdentifier.h"
 #include "platform/ScriptedUserInterface.h"
-#include "tests/support/ScopedEnv.h"
-#include "tests/support/TempDir.h"
+#include "tests/club/ClubFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,19 +11,17 @@ namespace {
 
 class ToolsModuleTest : public ::testing::Test {
 protected:
-    TTempDir FClub;
-    TScopedEnv FEngine{"TARVELLO_ENGINE_CFG", (FClub / "engine.cfg").string()};
+    TClubFixture FClub;
     TScopedScriptedUI FUI;
 };
 
 } // namespace
 
 TEST_F(ToolsModuleTest, KeepsTheStoreFromCreationToDestruction) {
-    std::filesystem::create_directories(FClub / "Config");
-    WriteFileBytes(FClub / "Config" / "DAD.INI",
+    std::filesystem::create_directories(FClub.ConfigDir());
+    WriteFileBytes(FClub.ConfigDir() / "DAD.INI",
                    "[General]\nClubName=Riverside Fitness\n[WorkStations]\n" +
                        MachineKey(MachineIdentifier()) + "=Desk\n");
-    Session().AddStandardAlias("diDerAvIvoz", (FClub / "Data").string());
     {
         auto module = CreateDataModule<TmmToolsModule>();
         ASSERT_NE(IniFile(), nullptr);
@@ -36,6 +32,7 @@ TEST_F(ToolsModuleTest, KeepsTheStoreFromCreationToDestruction) {
 }
 
 TEST_F(ToolsModuleTest, AStoreThatCannotBeCreatedIsShownAndNoneIsKept) {
+    FClub.ForgetAlias();
     auto module = CreateDataModule<TmmToolsModule>();
     EXPECT_EQ(IniFile(), nullptr);
     ASSERT_EQ(FUI.Script.Boxes.size(), 1u);

@@ -6,7 +6,7 @@
 #include "database/Query.h"
 #include "database/Session.h"
 #include "platform/Clock.h"
-#include "tests/database/ClubFixture.h"
+#include "tests/club/ClubFixture.h"
 #include "tests/support/TestDates.h"
 
 #include <algorithm>

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(, ClubImportOnBackends,
 // clubdb import writes where the alias says, with the same checks and all or nothing.
 TEST_P(ClubImportOnBackends, ImportsIntoTheAliasTablesAllOrNothing) {
     const TClubFixture club(ClubTables::AliasName, GetParam());
-    CreateClubTables(club);
+    club.CreateTables();
     const fs::path members = club.DataDir().parent_path() / "members.csv";
     const fs::path checkIns = club.DataDir().parent_path() / "checkins.csv";
     WriteFileBytes(members, "memberno,leadno,lastname,firstname,fitnessenrolled,blue\n"

@@ -2,7 +2,7 @@
 #include "config/WorkstationRegistration.h"
 #include "platform/MachineIdentifier.h"
 #include "tests/cli/CommandRun.h"
-#include "tests/database/ClubFixture.h"
+#include "tests/club/ClubFixture.h"
 
 #include <gtest/gtest.h>
 #include <sstream>

@@ -3,7 +3,7 @@
 #include "database/Session.h"
 #include "platform/Clock.h"
 #include "platform/ScriptedUserInterface.h"
-#include "tests/database/ClubFixture.h"
+#include "tests/club/ClubFixture.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TempDir.h"
 

@@ -1,7 +1,7 @@
 #include "club/ClubTables.h"
 #include "database/Query.h"
 #include "platform/RegionalSettings.h"
-#include "tests/database/ClubFixture.h"
+#include "tests/club/ClubFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,7 @@
 #include "ConfigFixture.h"
 
 #include "config/WorkstationRegistration.h"
-#include "database/Session.h"
 #include "platform/MachineIdentifier.h"
-
-#include <cstdlib>
 
 namespace fs = std::filesystem;
 
@@ -17,19 +14,14 @@ bool TPromptRecorder::PromptText(const std::string& caption, const std::string& 
 
 TConfigFixture::TConfigFixture(const std::string& configName,
                                const std::optional<std::string>& aliasPath)
-    : FConfigName(configName), FEngineConfig("TARVELLO_ENGINE_CFG", (FDir / "engine.cfg").string()),
-      FKey(MachineKey(MachineIdentifier())) {
-    fs::create_directory(DataDir());
+    : FConfigName(configName), FKey(MachineKey(MachineIdentifier())) {
     if (!configName.empty())
         fs::create_directory(ConfigDir());
-    Session().AddStandardAlias("diDerAvIvoz", aliasPath.value_or(DataDir().string()));
+    if (aliasPath)
+        FClub.SetAliasPath(*aliasPath);
     SetUI(&UI);
 }
 
 TConfigFixture::~TConfigFixture() {
     SetUI(nullptr);
-}
-
-void TConfigFixture::ForgetAlias() const {
-    setenv("TARVELLO_ENGINE_CFG", (FDir / "no-aliases.cfg").c_str(), 1);
 }

@@ -1,10 +1,9 @@
 #pragma once
-// A club for the configuration tests: an engine configuration of its own in which the
-// alias points at a data directory, a configuration directory beside it, and scripted
-// user interface services that also note how each prompt was opened.
+// A club for the configuration tests: the test club, with its configuration directory
+// under a name of the test's choice, and scripted user interface services that also note
+// how each prompt was opened.
 #include "platform/ScriptedUserInterface.h"
-#include "tests/support/ScopedEnv.h"
-#include "tests/support/TempDir.h"
+#include "tests/club/ClubFixture.h"
 
 #include <filesystem>
 #include <optional>
@@ -28,20 +27,19 @@ public:
     TConfigFixture(const TConfigFixture&) = delete;
     TConfigFixture& operator=(const TConfigFixture&) = delete;
 
-    const std::filesystem::path& Root() const { return FDir.Path(); }
-    std::filesystem::path DataDir() const { return FDir / "Data"; }
-    std::filesystem::path ConfigDir() const { return FDir / FConfigName; }
+    const std::filesystem::path& Root() const { return FClub.Root(); }
+    std::filesystem::path DataDir() const { return FClub.DataDir(); }
+    std::filesystem::path ConfigDir() const { return Root() / FConfigName; }
     std::filesystem::path DadIni() const { return ConfigDir() / "DAD.INI"; }
     // This computer's key in WorkStations.
     const std::string& Key() const { return FKey; }
     // Points the engine at a configuration without any alias.
-    void ForgetAlias() const;
+    void ForgetAlias() const { FClub.ForgetAlias(); }
 
     TPromptRecorder UI;
 
 private:
-    TTempDir FDir;
+    TClubFixture FClub;
     std::string FConfigName;
-    TScopedEnv FEngineConfig;
     std::string FKey;
 };

@@ -4,6 +4,7 @@
 // club's directories.
 #include "ConfigFixture.h"
 
+#include "club/ClubTables.h"
 #include "config/TextHelpers.h"
 #include "config/TlsIniFile.h"
 #include "database/Query.h"
@@ -12,7 +13,6 @@
 
 #include <gtest/gtest.h>
 #include <map>
-#include <sqlite3.h>
 
 namespace fs = std::filesystem;
 
@@ -86,13 +86,9 @@ TEST(HostileNames, AnAliasPathIsAPlainPath) {
     fs::create_directories(clubDir / "Config");
     WriteFileBytes(clubDir / "Config" / "DAD.INI",
                    "[General]\nClubName=Riverside\n[WorkStations]\n" + club.Key() + "=Desk\n");
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((data / "ckusage.db").c_str(), &db), SQLITE_OK);
-    sqlite3_exec(db,
-                 "CREATE TABLE ckusage (leadid INTEGER, \"Timestamp\" TIMESTAMP);"
-                 "INSERT INTO ckusage VALUES (7, 46023.5);",
-                 nullptr, nullptr, nullptr);
-    sqlite3_close(db);
+    std::vector<std::string> visits = ClubTables::Definition("ckusage").CreateSql;
+    visits.push_back("INSERT INTO ckusage VALUES (7, 46023.5)");
+    ExecTableFile(data / "ckusage.db", visits);
     // The PATH walks in and out of the club's directory by "..".
     Session().AddStandardAlias("diDerAvIvoz", (clubDir / ".." / HostileText / "Data").string());
     const auto before = FilesUnder(club.Root());

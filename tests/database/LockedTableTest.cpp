@@ -2,7 +2,7 @@
 // write lock and changes rows without committing. A query then waits a bounded time and
 // fails naming the table; once the other program is gone the rows are all still there,
 // whether it finished or was killed half-way.
-#include "ClubFixture.h"
+#include "tests/club/ClubFixture.h"
 
 #include "database/DatabaseError.h"
 #include "database/Query.h"

@@ -1,7 +1,7 @@
 #include "database/Query.h"
-#include "ClubFixture.h"
 #include "database/DatabaseError.h"
 #include "database/Session.h"
+#include "tests/club/ClubFixture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -1,7 +1,7 @@
-#include "ClubFixture.h"
 #include "database/DatabaseError.h"
 #include "database/Query.h"
 #include "database/Session.h"
+#include "tests/club/ClubFixture.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // quotes, "<", "&" and letters from outside Latin-1. Exported through the real engine,
 // so the workbook filter gets every text's part of the report as it does in use.
 #include "tests/reportengine/MemoryDataSet.h"
-#include "tests/reportengine/SampleReport.h"
+#include "tests/reportengine/VisitListReport.h"
 
 #include <array>
 #include <string>
@@ -22,7 +22,7 @@ public:
     const std::vector<TWorkbookVisit>& Visits() const { return FVisits; }
     // Exports the report to file through the workbook filter.
     void Export(const std::string& file);
-    TSampleReport Sample;
+    TVisitListReport Sample;
 
 private:
     std::vector<TWorkbookVisit> FVisits;

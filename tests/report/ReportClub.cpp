@@ -26,19 +26,9 @@ std::string Number(double value) {
 
 } // namespace
 
-void CreateClubTables(const TClubFixture& club) {
-    const bool server = club.Backend() == TClubBackend::Server;
-    if (server)
-        club.Exec("ckusage", ClubTables::ServerTypesSql);
-    for (const char* name : {"ckusage", "lead"}) {
-        const ClubTables::TTableDefinition& table = ClubTables::Definition(name);
-        club.Exec(name, server ? table.ServerCreateSql : table.CreateSql);
-    }
-}
-
 TReportClub::TReportClub(const std::string& clubName, bool registered, TClubBackend backend)
-    : FTables("diDerAvIvoz", backend) {
-    CreateClubTables(FTables);
+    : FTables(ClubTables::AliasName, backend) {
+    FTables.CreateTables();
     std::filesystem::create_directory(ConfigDir());
     std::string ini = "[General]\nClubName=" + clubName + "\n\n[WorkStations]\n";
     if (registered)
@@ -50,7 +40,7 @@ void TReportClub::SetClubDbEngineSettings() const {
     const TEngineConfig config;
     config.AddValue("\\SYSTEM\\INIT\\;LOCAL SHARE", "TRUE");
     config.AddValue("\\SYSTEM\\INIT\\;SHAREDMEMSIZE", "8192");
-    config.AddValue("\\DRIVERS\\DESKTOP\\INIT\\;NET DIR", FTables.DataDir().parent_path().string());
+    config.AddValue("\\DRIVERS\\DESKTOP\\INIT\\;NET DIR", FTables.Root().string());
 }
 
 void TReportClub::AddMember(int leadno, const std::string& memberno, const std::string& firstName,

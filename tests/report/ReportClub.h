@@ -4,7 +4,7 @@
 // beside it whose DAD.INI names the club and, unless told otherwise, registers this
 // computer's workstation.
 #include "platform/DateTime.h"
-#include "tests/database/ClubFixture.h"
+#include "tests/club/ClubFixture.h"
 
 #include <string>
 
@@ -28,15 +28,11 @@ public:
     int CountVisits(TDateTime fromDate, TDateTime toDate) const;
 
     const TClubFixture& Tables() const { return FTables; }
-    std::filesystem::path ConfigDir() const { return FTables.DataDir().parent_path() / "Config"; }
+    std::filesystem::path ConfigDir() const { return FTables.ConfigDir(); }
 
 private:
     TClubFixture FTables;
 };
-
-// Creates the two tables the report reads, ckusage and lead, with the tool's own
-// definitions for the fixture's backend.
-void CreateClubTables(const TClubFixture& club);
 
 TDateTime MakeDate(int year, int month, int day);
 TDateTime MakeTime(int hour, int minute, int second = 0);

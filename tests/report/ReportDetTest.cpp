@@ -12,6 +12,7 @@
 #include "reportengine/ReportDocument.h"
 #include "reportengine/ReportGenerator.h"
 #include "reportengine/ReportPreview.h"
+#include "tests/support/ModalDriver.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,60 +20,12 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QProcess>
-#include <QProgressDialog>
 #include <QRegularExpression>
 #include <QStandardPaths>
-#include <QTimer>
-#include <deque>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Answers the modal windows that open, one step each in order. If a modal window is
-// still open at the deadline, or more open than there are steps, the test fails and
-// every modal window is closed, so that a regression fails instead of hanging.
-class TModalScript {
-public:
-    explicit TModalScript(std::deque<std::function<void(QWidget*)>> steps, int deadlineMs = 30000)
-        : FSteps(std::move(steps)) {
-        QObject::connect(&FPoll, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            // Long work shows a progress box of its own; it is no step of the script.
-            if (!modal || modal == FLast || qobject_cast<QProgressDialog*>(modal))
-                return;
-            FLast = modal;
-            if (FSteps.empty()) {
-                ADD_FAILURE() << "an unexpected modal window opened: "
-                              << modal->metaObject()->className();
-                modal->close();
-                return;
-            }
-            // Run outside this timer's slot: a step that opens a nested modal window
-            // keeps running inside it, and a timer does not fire while its slot runs.
-            QTimer::singleShot(0, modal,
-                               [step = std::move(FSteps.front()), modal] { step(modal); });
-            FSteps.pop_front();
-        });
-        FPoll.start(20);
-        FDeadline.setSingleShot(true);
-        QObject::connect(&FDeadline, &QTimer::timeout, [] {
-            ADD_FAILURE() << "a modal window was still open at the deadline";
-            while (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        FDeadline.start(deadlineMs);
-    }
-    ~TModalScript() {
-        EXPECT_TRUE(FSteps.empty()) << FSteps.size() << " modal windows never opened";
-    }
-
-private:
-    std::deque<std::function<void(QWidget*)>> FSteps;
-    QWidget* FLast = nullptr;
-    QTimer FPoll;
-    QTimer FDeadline;
-};
 
 std::vector<std::string> PageTexts(const TReportPage& page) {
     std::vector<std::string> texts;

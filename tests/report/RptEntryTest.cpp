@@ -5,7 +5,7 @@
 #include "platform/RegionalSettings.h"
 #include "platform/ScriptedUserInterface.h"
 #include "report/DateDrop.h"
-#include "tests/database/ClubFixture.h"
+#include "tests/club/ClubFixture.h"
 #include "tests/report/ReportClub.h"
 #include "tests/support/TestDates.h"
 

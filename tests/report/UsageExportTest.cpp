@@ -7,7 +7,7 @@
 #include "platform/Clock.h"
 #include "platform/RegionalSettings.h"
 #include "platform/ReplacingFile.h"
-#include "tests/database/ClubFixture.h"
+#include "tests/club/ClubFixture.h"
 #include "tests/report/ReportClub.h"
 #include "tests/support/TestDates.h"
 
@@ -43,7 +43,7 @@ protected:
     void SetUp() override {
         SKIP_UNLESS_BACKEND_RUNS(Backend());
         FClub = std::make_unique<TClubFixture>("diDerAvIvoz", Backend());
-        CreateClubTables(Club());
+        Club().CreateTables();
         Club().Exec(
             "lead",
             {"INSERT INTO lead VALUES (1, '0042', 'Robert \"Bob\"', 'O''Brien', 'NV7', TRUE)",

@@ -1,6 +1,6 @@
 #include "reportengine/NativeReportFile.h"
 #include "MemoryDataSet.h"
-#include "SampleReport.h"
+#include "VisitListReport.h"
 #include "reportengine/ReportDocument.h"
 #include "reportengine/ReportError.h"
 #include "reportengine/ReportGenerator.h"
@@ -26,7 +26,7 @@ struct TNativeFixture : ::testing::Test {
         Sample.Report.Band(TBandKind::Summary)->Color = 0x00EEEEEE;
         TReportGenerator(Sample.Report).Produce(Expected);
     }
-    TSampleReport Sample;
+    TVisitListReport Sample;
     TMemoryDataSet Data = MakeVisitDataSet();
     TReportDocument Expected;
     TTempDir Dir;

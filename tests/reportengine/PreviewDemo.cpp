@@ -1,7 +1,7 @@
 // Opens the preview on the sample visit list, to look at it as a user would:
 //   reportengine_preview_demo [rows [page [zoom-percent]]]
 #include "MemoryDataSet.h"
-#include "SampleReport.h"
+#include "VisitListReport.h"
 #include "reportengine/ReportPreview.h"
 
 #include <QApplication>
@@ -10,7 +10,7 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int rows = argc > 1 ? std::stoi(argv[1]) : 120;
-    TSampleReport sample;
+    TVisitListReport sample;
     TMemoryDataSet data = MakeVisitDataSet();
     AddVisits(data, rows);
     sample.Report.DataSet = &data;

@@ -1,7 +1,7 @@
 #include "reportengine/ReportExport.h"
 #include "MemoryDataSet.h"
 #include "RecordingFilter.h"
-#include "SampleReport.h"
+#include "VisitListReport.h"
 #include "reportengine/NativeReportFile.h"
 #include "reportengine/ReportDocument.h"
 #include "reportengine/ReportGenerator.h"
@@ -21,7 +21,7 @@ struct TExportFixture : ::testing::Test {
         // One label of two lines on every page.
         Sample.Report.Band(TBandKind::PageHeader)->AddLabel(0, 0, 100, 40, "first\r\nsecond");
     }
-    TSampleReport Sample;
+    TVisitListReport Sample;
     TMemoryDataSet Data = MakeVisitDataSet();
 };
 
@@ -111,7 +111,7 @@ TEST_F(TExportFixture, AFailingCallEndsTheExportAndReachesTheCaller) {
 }
 
 TEST(ReportExport, ReportNotPrintedWhenEmptyGivesNoPage) {
-    TSampleReport sample;
+    TVisitListReport sample;
     TMemoryDataSet data = MakeVisitDataSet();
     sample.Report.DataSet = &data;
     sample.Report.PrintIfEmpty = false;

@@ -1,6 +1,6 @@
 #include "reportengine/ReportGenerator.h"
 #include "MemoryDataSet.h"
-#include "SampleReport.h"
+#include "VisitListReport.h"
 #include "platform/Clock.h"
 #include "platform/RegionalSettings.h"
 #include "reportengine/ReportDocument.h"
@@ -48,7 +48,7 @@ class Pagination : public ::testing::TestWithParam<TPaginationCase> {};
 // of 18 fit a page. The 40-pixel summary fits below at most 45 of them.
 TEST_P(Pagination, FillsPagesAndPlacesTheSummaryAfterTheLastRow) {
     const TPaginationCase& c = GetParam();
-    TSampleReport sample;
+    TVisitListReport sample;
     TMemoryDataSet data = MakeVisitDataSet();
     AddVisits(data, c.Rows);
     sample.Report.DataSet = &data;
@@ -89,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(RowCounts, Pagination,
                                            TPaginationCase{140, {47, 47, 46, 0}, 4}));
 
 TEST(ReportGenerator, LargeReportPageCount) {
-    TSampleReport sample;
+    TVisitListReport sample;
     TMemoryDataSet data = MakeVisitDataSet();
     AddVisits(data, 10000);
     sample.Report.DataSet = &data;
@@ -100,7 +100,7 @@ TEST(ReportGenerator, LargeReportPageCount) {
 }
 
 TEST(ReportGenerator, EveryPassRunsTheHooksAgain) {
-    TSampleReport sample;
+    TVisitListReport sample;
     TMemoryDataSet data = MakeVisitDataSet();
     AddVisits(data, 60);
     sample.Report.DataSet = &data;
@@ -115,7 +115,7 @@ TEST(ReportGenerator, EveryPassRunsTheHooksAgain) {
 }
 
 TEST(ReportGenerator, EmptyDataSet) {
-    TSampleReport sample;
+    TVisitListReport sample;
     TMemoryDataSet data = MakeVisitDataSet();
     sample.Report.DataSet = &data;
     // Not printed when empty: no page at all, yet the pass still began.
@@ -134,7 +134,7 @@ TEST(ReportGenerator, EmptyDataSet) {
 }
 
 TEST(ReportGenerator, FirstPageWithoutHeaderWhenAsked) {
-    TSampleReport sample;
+    TVisitListReport sample;
     TMemoryDataSet data = MakeVisitDataSet();
     AddVisits(data, 60);
     sample.Report.DataSet = &data;
@@ -148,7 +148,7 @@ TEST(ReportGenerator, FirstPageWithoutHeaderWhenAsked) {
 }
 
 TEST(ReportGenerator, ItemsAnchorByAlignmentAndFixedOnesKeepTheirBox) {
-    TSampleReport sample;
+    TVisitListReport sample;
     TMemoryDataSet data = MakeVisitDataSet();
     AddVisits(data, 1);
     sample.Report.DataSet = &data;
@@ -188,7 +188,7 @@ TEST(ReportGenerator, ItemsAnchorByAlignmentAndFixedOnesKeepTheirBox) {
 }
 
 TEST(ReportGenerator, HookChangesAreSeenWhenTheBandPrints) {
-    TSampleReport sample;
+    TVisitListReport sample;
     TMemoryDataSet data = MakeVisitDataSet();
     AddVisits(data, 3);
     sample.Report.DataSet = &data;
@@ -225,7 +225,7 @@ TEST(ReportGenerator, FormatsUseTheRegionalSeparators) {
     Clock::SetFixed(today + 0.5);
     for (const TCase& c : cases) {
         Regional() = TRegionalSettings{c.DateSeparator, c.TimeSeparator, c.ShortDateFormat};
-        TSampleReport sample;
+        TVisitListReport sample;
         TMemoryDataSet data = MakeVisitDataSet();
         data.AddRow({std::string("1"), std::string(""), std::string("A"), std::string("B"),
                      visit + EncodeTime(7, 5, 9)});

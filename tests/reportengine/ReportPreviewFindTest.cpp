@@ -1,7 +1,7 @@
 // The preview's find bar, thumbnails, keys and remembered settings, driven as a user
 // drives them: keys and clicks through QTest.
 #include "MemoryDataSet.h"
-#include "SampleReport.h"
+#include "VisitListReport.h"
 #include "platform/ScriptedUserInterface.h"
 #include "platform/UserConfig.h"
 #include "reportengine/ReportFindBar.h"
@@ -63,7 +63,7 @@ struct TPreviewUse : ::testing::Test {
 
     TTempDir Dir;
     TScopedEnv ConfigHome{"XDG_CONFIG_HOME", Dir.Path().string()};
-    TSampleReport Sample;
+    TVisitListReport Sample;
     TMemoryDataSet Data = FindData();
 };
 

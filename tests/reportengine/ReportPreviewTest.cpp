@@ -1,61 +1,28 @@
 #include "reportengine/ReportPreview.h"
 #include "MemoryDataSet.h"
-#include "SampleReport.h"
+#include "VisitListReport.h"
 #include "platform/ScriptedUserInterface.h"
 #include "reportengine/NativeReportFile.h"
 #include "reportengine/ReportPagePainter.h"
+#include "tests/support/ModalDriver.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <QProgressDialog>
 #include <QScrollArea>
 #include <QTest>
-#include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Runs onModal once on the first modal window that opens. If the modal loop has not
-// ended by the deadline, the test fails and every modal window is closed, so that a
-// regression fails instead of hanging.
-class TModalWatchdog {
-public:
-    explicit TModalWatchdog(std::function<void(QWidget*)> onModal, int deadlineMs = 20000)
-        : FOnModal(std::move(onModal)) {
-        QObject::connect(&FPoll, &QTimer::timeout, [this] {
-            QWidget* modal = QApplication::activeModalWidget();
-            // Long work shows a progress box of its own; it is not the window awaited.
-            if (modal && !FDone && !qobject_cast<QProgressDialog*>(modal)) {
-                FDone = true;
-                FOnModal(modal);
-            }
-        });
-        FPoll.start(20);
-        FDeadline.setSingleShot(true);
-        QObject::connect(&FDeadline, &QTimer::timeout, [] {
-            ADD_FAILURE() << "a modal window was still open at the deadline";
-            while (QWidget* modal = QApplication::activeModalWidget())
-                modal->close();
-        });
-        FDeadline.start(deadlineMs);
-    }
-
-private:
-    std::function<void(QWidget*)> FOnModal;
-    bool FDone = false;
-    QTimer FPoll;
-    QTimer FDeadline;
-};
 
 struct TPreviewFixture : ::testing::Test {
     TPreviewFixture() {
         AddVisits(Data, 120); // three pages
         Sample.Report.DataSet = &Data;
     }
-    TSampleReport Sample;
+    TVisitListReport Sample;
     TMemoryDataSet Data = MakeVisitDataSet();
     TTempDir Dir;
 };
@@ -109,7 +76,7 @@ TEST_F(TPreviewFixture, OpensFittedAndPagesWithTheKeyboard) {
 }
 
 TEST(ReportPreview, ReportWithoutPages) {
-    TSampleReport sample;
+    TVisitListReport sample;
     TMemoryDataSet data = MakeVisitDataSet();
     sample.Report.DataSet = &data; // no rows, and not printed when empty
     TReportPreview preview(sample.Report);
@@ -122,7 +89,7 @@ TEST(ReportPreview, ReportWithoutPages) {
 }
 
 TEST_F(TPreviewFixture, EscapeClosesTheModalPreview) {
-    TModalWatchdog watchdog([](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); });
+    TModalScript script({[](QWidget* modal) { QTest::keyClick(modal, Qt::Key_Escape); }});
     PreviewReport(Sample.Report);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     EXPECT_EQ(Sample.Passes, 1);
@@ -143,7 +110,7 @@ TEST_F(TPreviewFixture, SavesAgainAndOpensSavedReports) {
     EXPECT_EQ(file.Pages()[2].Texts.back().Text, "Total Visits  120");
 
     // Open shows the saved pages in place of the report's, exactly.
-    TSampleReport other;
+    TVisitListReport other;
     TMemoryDataSet otherData = MakeVisitDataSet();
     AddVisits(otherData, 5);
     other.Report.DataSet = &otherData;
@@ -232,8 +199,8 @@ TEST(ReportPagePainter, AlignsCutsAndFillsAsTheDisplayListSays) {
 }
 
 TEST_F(TPreviewFixture, CancellingThePrintDialogPrintsNothing) {
-    TModalWatchdog watchdog(
-        [](QWidget* modal) { QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection); });
+    TModalScript script(
+        {[](QWidget* modal) { QMetaObject::invokeMethod(modal, "reject", Qt::QueuedConnection); }});
     EXPECT_FALSE(PrintReport(Sample.Report));
     EXPECT_EQ(Sample.Passes, 0);
 }

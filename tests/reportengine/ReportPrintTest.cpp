@@ -2,7 +2,7 @@
 // cups-pdf queue whose own paper is A4, as on an office machine with Debian's default
 // paper, and the PDF it writes is what would have come out of the printer.
 #include "MemoryDataSet.h"
-#include "SampleReport.h"
+#include "VisitListReport.h"
 #include "reportengine/ReportGenerator.h"
 #include "reportengine/ReportPrinter.h"
 #include "tests/support/ModalDriver.h"
@@ -42,7 +42,7 @@ struct TDialogPrintFixture : ::testing::Test {
         ASSERT_TRUE(Printer.Setup(nullptr));
     }
 
-    TSampleReport Sample;
+    TVisitListReport Sample;
     TMemoryDataSet Data = MakeVisitDataSet();
     TReportPrinter Printer{Sample.Report.Title, Sample.Report.Page.PaperWidth(),
                            Sample.Report.Page.PaperHeight()};

@@ -1,7 +1,7 @@
 #include "reportengine/ReportSave.h"
 #include "MemoryDataSet.h"
 #include "RecordingFilter.h"
-#include "SampleReport.h"
+#include "VisitListReport.h"
 #include "platform/ScriptedUserInterface.h"
 #include "reportengine/NativeReportFile.h"
 #include "reportengine/ReportDocument.h"
@@ -33,7 +33,7 @@ struct TSaveFixture : ::testing::Test {
         TRecordingFilter::ThrowAtCallOfNext() = 0;
     }
     TScopedScriptedUI UI;
-    TSampleReport Sample;
+    TVisitListReport Sample;
     TMemoryDataSet Data = MakeVisitDataSet();
     TTempDir Dir;
 };

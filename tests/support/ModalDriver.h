@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <QWidget>
+#include <deque>
 #include <functional>
 
 // Runs act on the modal window once it is up, then lets the test go on; returns at once.
@@ -41,3 +42,25 @@ TModalRun RunWithModal(const std::function<void()>& trigger,
     trigger();
     return run;
 }
+
+// Answers the modal windows that open while it lives, one step each in order. A modal
+// window still open at the deadline, one more than there are steps, or a step left over at
+// the end fails the test; at the deadline every modal window is closed, so that a
+// regression fails instead of hanging. Long work shows a progress box of its own: that is
+// no step of the script.
+class TModalScript {
+public:
+    using TStep = std::function<void(QWidget*)>;
+    explicit TModalScript(std::deque<TStep> steps, int deadlineMs = 30000);
+    ~TModalScript();
+    TModalScript(const TModalScript&) = delete;
+    TModalScript& operator=(const TModalScript&) = delete;
+
+private:
+    void Poll();
+
+    std::deque<TStep> FSteps;
+    QWidget* FLast = nullptr;
+    QTimer FPoll;
+    QTimer FDeadline;
+};

@@ -1,4 +1,4 @@
-#include "SampleReport.h"
+#include "VisitListReport.h"
 
 #include "MemoryDataSet.h"
 
@@ -18,7 +18,7 @@ double Px(double pixels) {
 
 } // namespace
 
-TSampleReport::TSampleReport() {
+TVisitListReport::TVisitListReport() {
     Report.Title = "Transaction Detail Report";
     Report.Page.PaperSize = TPaperSize::Letter;
     Report.Page.LeftMargin = Report.Page.TopMargin = Report.Page.RightMargin =
