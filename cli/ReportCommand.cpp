@@ -27,14 +27,8 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The arguments name a page format, which only the page helper knows.
-struct THandOverToPages {};
-
-// txt, then "native" and the export filters; the names are known only where the pages
-// are made, so a run here that needs them is not a text export and is handed over.
+// txt, then "native" and the export filters.
 std::vector<std::string> ReportFormatNames(const TReportParts& parts) {
-    if (!parts.PageFormatNames)
-        throw THandOverToPages();
     std::vector<std::string> names{"txt"};
     for (std::string& name : parts.PageFormatNames())
         names.push_back(std::move(name));
@@ -169,12 +163,18 @@ int MakeReport(const TReportRequest& request, const std::vector<std::string>& ar
         return parts.PrintPages ? parts.PrintPages(request, out, err)
                                 : HandOverReport(PrintHelper, args, err);
     if (request.Format != "txt")
-        return parts.ExportPages ? parts.ExportPages(request, out, err)
-                                 : HandOverReport(PagesHelper, args, err);
+        return parts.ExportPages(request, out, err);
     return MakeUsageExport(request, out);
 }
 
 } // namespace
+
+bool NeedsFonts(const std::vector<std::string>& args) {
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--format" && args[i + 1] == "txt")
+            return false;
+    return true;
+}
 
 void KeepQtNoticesOffStandardError() {
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
@@ -241,8 +241,6 @@ int RunVitalstepReport(const std::vector<std::string>& args, std::ostream& out, 
         err << Program << ": " << error.what() << "\n"
             << "Try '" << Program << " --help' for more information.\n";
         return rcsBadArguments;
-    } catch (const THandOverToPages&) {
-        return HandOverReport(PagesHelper, args, err);
     }
     if (request.Help) {
         out << VitalstepReportHelp();

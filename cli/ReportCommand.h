@@ -33,10 +33,10 @@ struct TReportRequest {
 
 using TReportJob = int (*)(const TReportRequest&, std::ostream& out, std::ostream& err);
 
-// The command's parts beyond the usage export. The report pages need Qt Gui, printing
-// also Qt PrintSupport and CUPS: loading them costs a text export more than its work, so
-// vitalstep-report has neither and hands such a run, with its arguments, to the helper
-// program that has the part (see ReportHandOver.h). A part left null is handed over.
+// The command's parts beyond the usage export. Printing needs Qt PrintSupport and CUPS:
+// loading them would cost every export, so vitalstep-report leaves PrintPages null and
+// hands a --print run, with its arguments, to the helper program that has it (see
+// ReportHandOver.h).
 struct TReportParts {
     // "native" and the export filters' names, in registration order.
     std::vector<std::string> (*PageFormatNames)() = nullptr;
@@ -53,6 +53,10 @@ int RunVitalstepReport(const std::vector<std::string>& args, std::ostream& out, 
                        const TReportParts& parts);
 
 std::string VitalstepReportHelp();
+
+// Whether the run draws or measures texts, and so needs Qt Gui's fonts: all but the text
+// export, which runs on Qt Core alone.
+bool NeedsFonts(const std::vector<std::string>& args);
 
 // Keeps Qt's own notices (a missing runtime directory and the like) off standard error,
 // where scripts read the command's messages; Qt's critical errors still show. Call

@@ -1,12 +1,11 @@
 #pragma once
-// The helper programs that make vitalstep-report's pages: one draws them with Qt Gui for
-// the page formats, the other prints them through Qt PrintSupport and CUPS. They live in
-// the libexec folder beside the programs' bin folder, installed as in the build tree.
+// The helper program that prints vitalstep-report's pages through Qt PrintSupport and
+// CUPS. It lives in the libexec folder beside the programs' bin folder, installed as in
+// the build tree.
 #include <ostream>
 #include <string>
 #include <vector>
 
-inline constexpr char PagesHelper[] = "vitalstep-report-pages";
 inline constexpr char PrintHelper[] = "vitalstep-report-print";
 
 // Replaces this process by the helper, with the same arguments, so that its exit status,

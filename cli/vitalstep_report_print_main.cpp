@@ -1,7 +1,9 @@
 #include "cli/ReportHelperMain.h"
+#include "cli/ReportPages.h"
 #include "cli/ReportPrint.h"
 
-// vitalstep-report --print; the page formats are the other helper's.
+// vitalstep-report --print, handed over with its arguments.
 int main(int argc, char** argv) {
-    return RunReportHelper(argc, argv, {nullptr, nullptr, PrintReportPages});
+    const TFilterRegistration filters;
+    return RunReportHelper(argc, argv, {PageFormatNames, ExportReportPages, PrintReportPages});
 }

@@ -281,8 +281,8 @@ TEST(VitalstepReportProgram, RunsWithoutADisplay) {
               "information.\n");
 }
 
-// A copy of the program without its libexec folder still makes the text export's
-// decisions itself and says which helper it misses for the rest.
+// A copy of the program without its libexec folder still makes its exports
+// and argument decisions itself, and says it cannot start the printing helper.
 TEST(VitalstepReportProgram, SaysWhichHelperItCannotStart) {
     TTempDir dir;
     fs::create_directories(dir / "bin");
@@ -293,15 +293,12 @@ TEST(VitalstepReportProgram, SaysWhichHelperItCannotStart) {
         int Status;
         std::string Err;
     } cases[] = {
-        {{"--range", "Today", "--format", "pdf", "-o", "r.pdf"},
-         rcsFailed,
-         "vitalstep-report: cannot start " + (dir / "libexec" / "vitalstep-report-pages").string()},
         {{"--range", "Today", "--print", "front-desk"},
          rcsFailed,
          "vitalstep-report: cannot start " + (dir / "libexec" / "vitalstep-report-print").string()},
         {{"--range", "Today", "-o", "r.pdf"},
-         rcsFailed,
-         "vitalstep-report: cannot start " + (dir / "libexec" / "vitalstep-report-pages").string()},
+         rcsBadArguments,
+         "vitalstep-report: --format is missing"},
         {{"--range", "Today", "--format", "txt"},
          rcsBadArguments,
          "vitalstep-report: -o FILE is missing"},
