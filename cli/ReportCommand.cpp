@@ -1,27 +1,16 @@
 #include "ReportCommand.h"
 
-#include "club/ClubSession.h"
+#include "ReportHandOver.h"
+#include "ReportRun.h"
 #include "config/DateHelpers.h"
-#include "config/TlsIniFile.h"
-#include "config/WorkstationRegistration.h"
-#include "filters/ExportOptions.h"
 #include "platform/Clock.h"
-#include "platform/MachineIdentifier.h"
 #include "platform/RegionalSettings.h"
-#include "platform/UserInterface.h"
-#include "report/ReportDet.h"
 #include "report/UsageExport.h"
 #include "report/UsageRange.h"
-#include "reportengine/NativeReportFile.h"
-#include "reportengine/PrintQueue.h"
-#include "reportengine/ReportExport.h"
-#include "reportengine/ReportFilterRegistry.h"
-#include "reportengine/ReportGenerator.h"
-#include "reportengine/ReportPrinter.h"
 
 #include <QString>
 #include <QtGlobal>
-#include <chrono>
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -31,61 +20,24 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const char Program[] = "vitalstep-report";
+const char* const Program = ReportProgram;
 
 class EUsage : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
 };
 
-// The report could not be made; the message says why.
-class EReportCommand : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
-struct TRequest {
-    bool Help = false;
-    TDateTime FromDate = 0;
-    TDateTime ToDate = 0;
-    std::string Format;
-    fs::path OutputFile;
-    // Set for --print, and then empty for the default printer.
-    std::optional<std::string> Queue;
-};
-
-std::string Lower(const std::string& text) {
-    return QString::fromStdString(text).toLower().toStdString();
-}
-
-// How a format name is made: the usage export, the report file, or an export filter.
-struct TFormat {
-    std::string Name;
-    TReportExportFilterClass FilterClass{}; // none: txt or native
-};
-
-// txt and native, then every registered filter under its default extension, except
-// the CSS2 pages, which share their extension with the HTML pages.
-std::vector<TFormat> Formats() {
-    std::vector<TFormat> formats{{"txt"}, {"native"}};
-    for (const TReportFilterEntry& entry : ReportFilterRegistry().Entries()) {
-        const bool css2 = entry.FilterClass == ExportOptions().CSS2Options.FilterClass();
-        formats.push_back({css2 ? "css2" : Lower(entry.DefaultExtension), entry.FilterClass});
-    }
-    return formats;
-}
-
-// The names the command accepts: txt, native, then the filters in registration order.
-std::vector<std::string> ReportFormatNames() {
-    std::vector<std::string> names;
-    for (const TFormat& format : Formats())
-        names.push_back(format.Name);
+// txt, then "native" and the export filters.
+std::vector<std::string> ReportFormatNames(const TReportParts& parts) {
+    std::vector<std::string> names{"txt"};
+    for (std::string& name : parts.PageFormatNames())
+        names.push_back(std::move(name));
     return names;
 }
 
-std::string FormatList() {
+std::string FormatList(const TReportParts& parts) {
     std::string list;
-    for (const std::string& name : ReportFormatNames())
+    for (const std::string& name : ReportFormatNames(parts))
         list += (list.empty() ? "" : ", ") + name;
     return list;
 }
@@ -111,8 +63,8 @@ TDateTime DateOption(const std::string& option, const std::string& text) {
     return date;
 }
 
-TRequest ParseArguments(const std::vector<std::string>& args) {
-    TRequest request;
+TReportRequest ParseArguments(const std::vector<std::string>& args, const TReportParts& parts) {
+    TReportRequest request;
     std::optional<std::string> from, to, range, format, output;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& name = args[i];
@@ -153,17 +105,17 @@ TRequest ParseArguments(const std::vector<std::string>& args) {
     if (request.Queue && (format || output))
         throw EUsage("--print sends the report to a printer; leave out --format and -o");
     if (!request.Queue && !format)
-        throw EUsage("--format is missing; one of " + FormatList() + ", or --print");
+        throw EUsage("--format is missing; one of " + FormatList(parts) + ", or --print");
     if (!request.Queue && !output)
         throw EUsage("-o FILE is missing");
 
     if (format) {
         request.Format = *format;
-        bool known = false;
-        for (const std::string& name : ReportFormatNames())
-            known = known || name == request.Format;
-        if (!known)
-            throw EUsage("unknown format \"" + request.Format + "\"; one of " + FormatList());
+        // The text export is known here; any other name needs the page formats' list.
+        const std::vector<std::string> names =
+            request.Format == "txt" ? std::vector<std::string>{"txt"} : ReportFormatNames(parts);
+        if (std::find(names.begin(), names.end(), request.Format) == names.end())
+            throw EUsage("unknown format \"" + request.Format + "\"; one of " + FormatList(parts));
     }
 
     if (range) {
@@ -195,132 +147,34 @@ TRequest ParseArguments(const std::vector<std::string>& args) {
     return request;
 }
 
-// Progress on standard error, only for a report that takes a while, and at most once a
-// second, so that short runs stay quiet and long ones do not flood a log.
-class TStreamProgress final : public TReportProgress {
-public:
-    explicit TStreamProgress(std::ostream& err) : FErr(err) {}
-
-    void Progress(int pagesDone, int done, int) override {
-        Pages = pagesDone;
-        const auto now = std::chrono::steady_clock::now();
-        if (now - FLastReport < std::chrono::seconds(1))
-            return;
-        FLastReport = now;
-        FErr << Program << ": " << pagesDone << " pages, " << done << " visits so far\n"
-             << std::flush;
-    }
-
-    int Pages = 0;
-
-private:
-    std::ostream& FErr;
-    // The first report comes a second after the start.
-    std::chrono::steady_clock::time_point FLastReport = std::chrono::steady_clock::now();
-};
-
-// The dialog's store would ask for a name on a computer that has none; a command that
-// may run unattended must not wait for an answer that never comes.
-void RequireWorkstationName() {
-    const std::string systemFile = FindConfigDir() + "DAD.INI";
-    if (RegisteredWorkstationName(systemFile, MachineKey(MachineIdentifier())).empty())
-        throw EReportCommand("This computer has no registered workstation name in " + systemFile +
-                             "; register one with: clubdb workstation NAME");
-}
-
-// The export filters are registered for the length of a run, as in the windowed tool.
-class TFilterRegistration {
-public:
-    TFilterRegistration() { RegisterExportFilters(); }
-    ~TFilterRegistration() { UnregisterExportFilters(); }
-    TFilterRegistration(const TFilterRegistration&) = delete;
-    TFilterRegistration& operator=(const TFilterRegistration&) = delete;
-};
-
-// The run's session, set up as the windowed tool sets it up: a private directory for the
-// engine's temporary files, removed at the end, and the engine settings kept at their
-// values. The lock-out monitor and the path recovery dialog are for a person at the
-// screen; they belong to the desktop program's data module, not to this command. A
-// failure is told, as there, and the run goes on as far as it can.
-class TRunSession {
-public:
-    TRunSession() {
-        RunHandler([this] { FSession.SetupSession(); });
-    }
-    ~TRunSession() {
-        RunHandler([this] { FSession.CloseSession(); });
-    }
-    TRunSession(const TRunSession&) = delete;
-    TRunSession& operator=(const TRunSession&) = delete;
-
-private:
-    TClubSession FSession;
-};
-
-class TConfigurationStore {
-public:
-    TConfigurationStore() { CreateIniFile(); }
-    ~TConfigurationStore() { FreeIniFile(); }
-    TConfigurationStore(const TConfigurationStore&) = delete;
-    TConfigurationStore& operator=(const TConfigurationStore&) = delete;
-};
-
-int MakeReport(const TRequest& request, std::ostream& out, std::ostream& err) {
-    RequireWorkstationName();
-    const TConfigurationStore store;
-    const TRunSession session;
+// The Export button's file: a range without visits gives an empty file, as there.
+int MakeUsageExport(const TReportRequest& request, std::ostream& out) {
+    const TReportRun run;
     const std::string file = request.OutputFile.string();
-
-    if (request.Format == "txt") {
-        // The Export button's file: a range without visits gives an empty file, as there.
-        const long long visits = WriteUsageExport(request.FromDate, request.ToDate, file);
-        out << "Export Finished. " << visits << " visits, "
-            << AttendanceDateLine(request.FromDate, request.ToDate) << ": " << file << "\n";
-        return rcsDone;
-    }
-
-    // The printer is looked for first: a wrong name in a scheduled job shows on the first
-    // run, not only on the first day with visits.
-    const std::string queue = request.Queue ? FindPrintQueue(*request.Queue) : "";
-    TfrmReportDetail form;
-    if (!form.LoadVisits(request.FromDate, request.ToDate)) {
-        err << Program << ": " << NoReportDataMessage
-            << (request.Queue ? " Nothing was printed.\n" : " No file was written.\n");
-        return rcsNoData;
-    }
-    TStreamProgress progress(err);
-    if (request.Queue) {
-        TReportPrinter printer(form.Report.Title, form.Report.Page.PaperWidth(),
-                               form.Report.Page.PaperHeight());
-        TReportGenerator generator(form.Report);
-        const int job = printer.PrintOnQueue(queue, generator, &progress);
-        out << "Total Visits " << form.VisitCount() << " on " << progress.Pages << " pages, "
-            << AttendanceDateLine(request.FromDate, request.ToDate) << ": printer " << queue
-            << ", job " << queue << "-" << job << "\n";
-        return rcsDone;
-    }
-    if (request.Format == "native") {
-        TReportGenerator generator(form.Report);
-        SaveNativeReport(generator, file, &progress);
-    } else {
-        for (const TFormat& format : Formats())
-            if (format.Name == request.Format) {
-                const std::unique_ptr<TReportExportFilter> filter = format.FilterClass(file);
-                ExportReport(form.Report, *filter, &progress);
-            }
-    }
-    // The page-file formats leave the chosen name itself unused.
-    std::error_code error;
-    const std::string written =
-        fs::exists(request.OutputFile, error)
-            ? file
-            : "page files in " + fs::absolute(request.OutputFile).parent_path().string();
-    out << "Total Visits " << form.VisitCount() << " on " << progress.Pages << " pages, "
-        << AttendanceDateLine(request.FromDate, request.ToDate) << ": " << written << "\n";
+    const long long visits = WriteUsageExport(request.FromDate, request.ToDate, file);
+    out << "Export Finished. " << visits << " visits, "
+        << AttendanceDateLine(request.FromDate, request.ToDate) << ": " << file << "\n";
     return rcsDone;
 }
 
+int MakeReport(const TReportRequest& request, const std::vector<std::string>& args,
+               std::ostream& out, std::ostream& err, const TReportParts& parts) {
+    if (request.Queue)
+        return parts.PrintPages ? parts.PrintPages(request, out, err)
+                                : HandOverReport(PrintHelper, args, err);
+    if (request.Format != "txt")
+        return parts.ExportPages(request, out, err);
+    return MakeUsageExport(request, out);
+}
+
 } // namespace
+
+bool NeedsFonts(const std::vector<std::string>& args) {
+    for (size_t i = 0; i + 1 < args.size(); ++i)
+        if (args[i] == "--format" && args[i + 1] == "txt")
+            return false;
+    return true;
+}
 
 void KeepQtNoticesOffStandardError() {
     qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
@@ -377,19 +231,12 @@ std::string VitalstepReportHelp() {
            "printed; txt writes an empty file instead).\n";
 }
 
-bool NeedsFonts(const std::vector<std::string>& args) {
-    for (size_t i = 0; i + 1 < args.size(); ++i)
-        if (args[i] == "--format" && args[i + 1] == "txt")
-            return false;
-    return true;
-}
-
-int RunVitalstepReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunVitalstepReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                       const TReportParts& parts) {
     LoadRegionalSettings();
-    const TFilterRegistration filters;
-    TRequest request;
+    TReportRequest request;
     try {
-        request = ParseArguments(args);
+        request = ParseArguments(args, parts);
     } catch (const EUsage& error) {
         err << Program << ": " << error.what() << "\n"
             << "Try '" << Program << " --help' for more information.\n";
@@ -400,7 +247,7 @@ int RunVitalstepReport(const std::vector<std::string>& args, std::ostream& out, 
         return rcsDone;
     }
     try {
-        return MakeReport(request, out, err);
+        return MakeReport(request, args, out, err, parts);
     } catch (const std::exception& error) {
         err << Program << ": " << error.what() << "\n";
         return rcsFailed;

@@ -2,6 +2,10 @@
 // vitalstep-report: the attendance report of the usage report tool without a display,
 // for scheduled hand-overs and scripts. It runs the dialog's own code: the same alias,
 // configuration store, report query, report definition and export filters.
+#include "platform/DateTime.h"
+
+#include <filesystem>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,19 +18,45 @@ enum TReportCommandStatus {
     rcsNoData = 3 // the range holds no visit; no file was written
 };
 
+inline constexpr char ReportProgram[] = "vitalstep-report";
+
+// A run as its arguments ask for it.
+struct TReportRequest {
+    bool Help = false;
+    TDateTime FromDate = 0;
+    TDateTime ToDate = 0;
+    std::string Format;
+    std::filesystem::path OutputFile;
+    // Set for --print, and then empty for the default printer.
+    std::optional<std::string> Queue;
+};
+
+using TReportJob = int (*)(const TReportRequest&, std::ostream& out, std::ostream& err);
+
+// The command's parts beyond the usage export. Printing needs Qt PrintSupport and CUPS:
+// loading them would cost every export, so vitalstep-report leaves PrintPages null and
+// hands a --print run, with its arguments, to the helper program that has it (see
+// ReportHandOver.h).
+struct TReportParts {
+    // "native" and the export filters' names, in registration order.
+    std::vector<std::string> (*PageFormatNames)() = nullptr;
+    // Writes the report in request.Format to request.OutputFile.
+    TReportJob ExportPages = nullptr;
+    // Prints the report on request.Queue.
+    TReportJob PrintPages = nullptr;
+};
+
 // Takes the arguments after the program's name; returns a TReportCommandStatus. The
 // report's summary goes to out; errors and the progress of long reports go to err.
 // Never asks anything: a computer without a registered workstation name is refused.
-// Needs a QGuiApplication (fonts) unless NeedsFonts says otherwise.
-int RunVitalstepReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
-
-// Whether the arguments ask for report pages, whose texts are measured in Qt's fonts: all
-// formats but the usage export (txt), which a QCoreApplication serves. Without fonts in
-// use, the run spares itself the font database, which Qt would otherwise set up at the
-// end only to take it down.
-bool NeedsFonts(const std::vector<std::string>& args);
+int RunVitalstepReport(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                       const TReportParts& parts);
 
 std::string VitalstepReportHelp();
+
+// Whether the run draws or measures texts, and so needs Qt Gui's fonts: all but the text
+// export, which runs on Qt Core alone.
+bool NeedsFonts(const std::vector<std::string>& args);
 
 // Keeps Qt's own notices (a missing runtime directory and the like) off standard error,
 // where scripts read the command's messages; Qt's critical errors still show. Call

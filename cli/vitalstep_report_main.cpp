@@ -1,10 +1,12 @@
 #include "cli/ReportCommand.h"
+#include "cli/ReportPages.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <iostream>
 #include <memory>
 
+// Printing is the helper's (see ReportHandOver.h): every other run is made here.
 int main(int argc, char** argv) {
     // No display is needed, only fonts. The minimal platform with fonts reads the font
     // configuration when the first text is measured; the offscreen one reads it when it
@@ -16,5 +18,6 @@ int main(int argc, char** argv) {
     const std::unique_ptr<QCoreApplication> application =
         NeedsFonts(args) ? std::make_unique<QGuiApplication>(argc, argv)
                          : std::make_unique<QCoreApplication>(argc, argv);
-    return RunVitalstepReport(args, std::cout, std::cerr);
+    const TFilterRegistration filters;
+    return RunVitalstepReport(args, std::cout, std::cerr, {PageFormatNames, ExportReportPages});
 }

@@ -156,8 +156,3 @@ void TfrmReportDetail::DetailBand1BeforePrint(bool&) {
 void TfrmReportDetail::SummaryBand1BeforePrint(bool&) {
     lbltotCount->Caption = TotalCaption + std::to_string(FVisitCount);
 }
-
-std::string AttendanceDateLine(TDateTime fromDate, TDateTime toDate) {
-    return "For " + FormatDateTime("mm/dd/yy", fromDate) + " through " +
-           FormatDateTime("mm/dd/yy", toDate);
-}

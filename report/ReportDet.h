@@ -4,6 +4,7 @@
 #include "QueryDataSet.h"
 #include "database/Query.h"
 #include "platform/DateTime.h"
+#include "report/UsageRange.h"
 #include "reportengine/Report.h"
 
 #include <string>
@@ -49,6 +50,3 @@ private:
     TQueryDataSet FData{Query};
     int FVisitCount = 0;
 };
-
-// The date line under the titles: "For 12/08/26 through 12/09/26".
-std::string AttendanceDateLine(TDateTime fromDate, TDateTime toDate);

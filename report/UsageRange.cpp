@@ -30,3 +30,8 @@ int RangeItemByName(const std::string& name) {
             return i;
     return -1;
 }
+
+std::string AttendanceDateLine(TDateTime fromDate, TDateTime toDate) {
+    return "For " + FormatDateTime("mm/dd/yy", fromDate) + " through " +
+           FormatDateTime("mm/dd/yy", toDate);
+}

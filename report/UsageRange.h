@@ -24,3 +24,7 @@ TUsageRange RangeDates(TRangeItem item, TDateTime today);
 
 // The item with that name (letter case aside), or -1.
 int RangeItemByName(const std::string& name);
+
+// The date line under the report's titles and in the command's summary:
+// "For 12/08/26 through 12/09/26".
+std::string AttendanceDateLine(TDateTime fromDate, TDateTime toDate);

@@ -1,4 +1,4 @@
-#include "cli/ReportCommand.h"
+#include "tests/cli/WholeReportCommand.h"
 
 #include "platform/Clock.h"
 #include "platform/ScriptedUserInterface.h"
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TCommandRun Report(const std::vector<std::string>& args) {
-    return RunCommand(RunVitalstepReport, args);
+    return RunCommand(RunWholeReportCommand, args);
 }
 
 TEST(VitalstepReport, RefusesWrongArgumentsAndSaysWhy) {
@@ -84,16 +84,6 @@ TEST(VitalstepReport, RefusesWrongArgumentsAndSaysWhy) {
     }
     EXPECT_TRUE(ui.Script.Boxes.empty());
     EXPECT_FALSE(fs::exists(out));
-}
-
-TEST(VitalstepReport, OnlyTheUsageExportGoesWithoutFonts) {
-    EXPECT_FALSE(NeedsFonts({"--range", "Today", "--format", "txt", "-o", "Export.txt"}));
-    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--range", "Today", "--format", "pdf", "-o", "r.pdf"},
-             {"--range", "Today", "-o", "txt"},
-             {"--help"},
-             {}})
-        EXPECT_TRUE(NeedsFonts(args));
 }
 
 TEST(VitalstepReport, HelpDocumentsTheCommand) {
@@ -280,6 +270,47 @@ TEST(VitalstepReportProgram, RunsWithoutADisplay) {
     program.start(VITALSTEP_REPORT, {"--range", "Someday"});
     ASSERT_TRUE(program.waitForFinished(30000));
     EXPECT_EQ(program.exitCode(), 2);
+
+    // Only the page helper knows the page formats: the message is its, word for word.
+    program.start(VITALSTEP_REPORT, {"--range", "Today", "--format", "doc", "-o", "r.doc"});
+    ASSERT_TRUE(program.waitForFinished(30000));
+    EXPECT_EQ(program.exitCode(), rcsBadArguments);
+    EXPECT_EQ(program.readAllStandardError().toStdString(),
+              "vitalstep-report: unknown format \"doc\"; one of txt, native, wk1, wq1, xls, bmp, "
+              "jpg, rtf, htm, css2, pdf, xlsx\nTry 'vitalstep-report --help' for more "
+              "information.\n");
+}
+
+// A copy of the program without its libexec folder still makes its exports
+// and argument decisions itself, and says it cannot start the printing helper.
+TEST(VitalstepReportProgram, SaysWhichHelperItCannotStart) {
+    TTempDir dir;
+    fs::create_directories(dir / "bin");
+    const fs::path copy = dir / "bin" / "vitalstep-report";
+    fs::copy_file(VITALSTEP_REPORT, copy);
+    const struct {
+        QStringList Args;
+        int Status;
+        std::string Err;
+    } cases[] = {
+        {{"--range", "Today", "--print", "front-desk"},
+         rcsFailed,
+         "vitalstep-report: cannot start " + (dir / "libexec" / "vitalstep-report-print").string()},
+        {{"--range", "Today", "-o", "r.pdf"},
+         rcsBadArguments,
+         "vitalstep-report: --format is missing"},
+        {{"--range", "Today", "--format", "txt"},
+         rcsBadArguments,
+         "vitalstep-report: -o FILE is missing"},
+    };
+    for (const auto& c : cases) {
+        QProcess program;
+        program.start(QString::fromStdString(copy.string()), c.Args);
+        ASSERT_TRUE(program.waitForFinished(30000));
+        const std::string err = program.readAllStandardError().toStdString();
+        EXPECT_EQ(program.exitCode(), c.Status) << err;
+        EXPECT_EQ(err.rfind(c.Err, 0), 0u) << err;
+    }
 }
 
 } // namespace

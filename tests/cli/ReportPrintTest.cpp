@@ -1,7 +1,7 @@
 // vitalstep-report --print on the real print system: the cups-pdf queue that
 // scripts/setup-printer adds as the default printer with A4 paper. What cups-pdf writes
 // is what the printer would have put on paper.
-#include "cli/ReportCommand.h"
+#include "tests/cli/WholeReportCommand.h"
 
 #include "platform/Clock.h"
 #include "platform/ScriptedUserInterface.h"
@@ -73,7 +73,7 @@ TEST_F(VitalstepReportPrint, PrintsOnTheDefaultPrinterOnTheReportsPaper) {
 
 TEST_F(VitalstepReportPrint, PrintsOnTheNamedQueue) {
     const TCommandRun run =
-        RunCommand(RunVitalstepReport, {"--range", "Last Month", "--print", PdfPrinter::Queue});
+        RunCommand(RunWholeReportCommand, {"--range", "Last Month", "--print", PdfPrinter::Queue});
     ASSERT_EQ(run.Status, rcsDone) << run.Err;
     // "Last Month" ends at the 28th's midnight: that day's visits are not in it.
     EXPECT_EQ(run.Out.rfind("Total Visits 58 on 2 pages, For 02/01/26 through 02/28/26: ", 0), 0u)
@@ -85,7 +85,7 @@ TEST_F(VitalstepReportPrint, PrintsOnTheNamedQueue) {
 }
 
 TEST_F(VitalstepReportPrint, ARangeWithoutVisitsPrintsNothing) {
-    const TCommandRun run = RunCommand(RunVitalstepReport, {"--range", "This Month", "--print"});
+    const TCommandRun run = RunCommand(RunWholeReportCommand, {"--range", "This Month", "--print"});
     EXPECT_EQ(run.Status, rcsNoData);
     EXPECT_EQ(run.Out, "");
     EXPECT_EQ(run.Err, "vitalstep-report: There is no data for the selected dates. Nothing was "

@@ -1,10 +1,10 @@
 #include "cli/ClubDemo.h"
-#include "cli/ReportCommand.h"
 #include "cli/WorkstationCommand.h"
 #include "database/Session.h"
 #include "platform/Clock.h"
 #include "platform/ScriptedUserInterface.h"
 #include "tests/cli/CommandRun.h"
+#include "tests/cli/WholeReportCommand.h"
 #include "tests/report/ReportClub.h"
 #include "tests/support/ScopedEnv.h"
 #include "tests/support/TestDates.h"
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 TCommandRun Report(const std::vector<std::string>& args) {
-    return RunCommand(RunVitalstepReport, args);
+    return RunCommand(RunWholeReportCommand, args);
 }
 
 class ServerClubReport : public testing::Test {
