@@ -6,9 +6,9 @@
 #include <QWheelEvent>
 
 TReportScrollNavigator::TReportScrollNavigator(QScrollArea* area, TPageMoves moves)
-    : QObject(area), FArea(area), FMoves(std::move(moves)) {
+    : QObject(area), FArea(area), FViewport(area->viewport()), FMoves(std::move(moves)) {
     area->installEventFilter(this);
-    area->viewport()->installEventFilter(this);
+    FViewport->installEventFilter(this);
 }
 
 bool TReportScrollNavigator::TurnAtEnd(bool forward) {
@@ -27,7 +27,7 @@ bool TReportScrollNavigator::TurnAtEnd(bool forward) {
 }
 
 bool TReportScrollNavigator::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == FArea->viewport() && event->type() == QEvent::Wheel) {
+    if (watched == FViewport && event->type() == QEvent::Wheel) {
         const auto* wheel = static_cast<QWheelEvent*>(event);
         const int delta = wheel->angleDelta().y();
         if (delta == 0)

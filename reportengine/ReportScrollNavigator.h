@@ -28,5 +28,8 @@ private:
     // true when it did.
     bool TurnAtEnd(bool forward);
     QScrollArea* FArea;
+    // Kept from the start: the filter also sees the events of the area's destruction,
+    // when the area may no longer be asked for its viewport.
+    QObject* FViewport;
     TPageMoves FMoves;
 };
