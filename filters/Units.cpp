@@ -22,8 +22,13 @@ std::int32_t ToPoints(std::int32_t micrometres) {
     return Truncated(static_cast<long double>(micrometres) / 1000 * InchesPerMillimetre * 72);
 }
 
+// Every text of the web pages and page images goes through here, several times: in whole
+// numbers, 0.03937 * 96 / 1000 pixels per micrometre is 377952 / 10^8, and the quotient
+// truncated toward zero equals the extended-precision result for every 32-bit value
+// (checked for all of them), without the x87 rounding-mode switches that made this the
+// dearest step of those exports.
 std::int32_t ToPixels(std::int32_t micrometres) {
-    return Truncated(static_cast<long double>(micrometres) / 1000 * InchesPerMillimetre * 96);
+    return static_cast<std::int32_t>(static_cast<std::int64_t>(micrometres) * 377952 / 100000000);
 }
 
 std::int32_t PixelsToMicrometres(std::int32_t pixels) {
