@@ -53,12 +53,12 @@ TfrmReportDetail::TfrmReportDetail() {
     CreateSummary();
 }
 
-// The page's heading is 97 pixels high with a rule along its bottom: 79 of titles, then
-// the column headings, kept in a band of their own so that an export that makes a table
-// of the report can tell them from the titles. The page looks the same either way.
 void TfrmReportDetail::CreatePageHeader() {
-    PageHeaderBand1 = &Report.AddBand(TBandKind::PageHeader, Px(79));
+    PageHeaderBand1 = &Report.AddBand(TBandKind::PageHeader, Px(97));
     PageHeaderBand1->Color = clWhite;
+    PageHeaderBand1->Frame.DrawBottom = true;
+    PageHeaderBand1->Frame.Width = Px(2);
+    PageHeaderBand1->Frame.Color = clBlack;
 
     auto titleLine = [this](double top, std::string caption) {
         TReportLabel& label =
@@ -87,15 +87,13 @@ void TfrmReportDetail::CreatePageHeader() {
                                                        {186, "Name"},
                                                        {418, "Visit Date"},
                                                        {514, "Visit Time"}};
-    ColumnHeaderBand1 = &Report.AddBand(TBandKind::ColumnHeader, Px(18));
-    ColumnHeaderBand1->Color = clWhite;
-    ColumnHeaderBand1->Frame.DrawBottom = true;
-    ColumnHeaderBand1->Frame.Width = Px(2);
-    ColumnHeaderBand1->Frame.Color = clBlack;
     for (const auto& [left, caption] : headings) {
-        TReportLabel& heading = ColumnHeaderBand1->AddLabel(Px(left), 0, 0, Px(15), caption);
+        TReportLabel& heading = PageHeaderBand1->AddLabel(Px(left), Px(79), 0, Px(15), caption);
         heading.AutoSize = true;
         heading.Font = Arial(9, true);
+        // Told apart from the titles, so that an export that makes a table of the report
+        // takes them as the table's headings.
+        heading.Role = TReportTextRole::ColumnHeader;
     }
 }
 

@@ -31,7 +31,6 @@ public:
     TQuery Query;
     TReport Report;
     TBand* PageHeaderBand1 = nullptr;
-    TBand* ColumnHeaderBand1 = nullptr;
     TBand* DetailBand1 = nullptr;
     TBand* SummaryBand1 = nullptr;
     TReportLabel* lblTitle = nullptr;

@@ -1,7 +1,6 @@
 #pragma once
 // A horizontal strip of a report page, as wide as the page between its margins: the page
-// header at the top of each page, the column headings below it on every page, the detail
-// once per row, the summary after the last row.
+// header at the top of each page, the detail once per row, the summary after the last row.
 #include "ReportDataField.h"
 #include "ReportLabel.h"
 #include "ReportSysData.h"
@@ -11,7 +10,7 @@
 #include <memory>
 #include <vector>
 
-enum class TBandKind { PageHeader, ColumnHeader, Detail, Summary };
+enum class TBandKind { PageHeader, Detail, Summary };
 
 // Lines along the band's edges, drawn inside the band.
 struct TBandFrame {

@@ -32,6 +32,9 @@ public:
     TTextAlignment Alignment = TTextAlignment::Left;
     TFontSpec Font;
     TColor Color = clWhite; // background; white means none
+    // The part of the report the item's text belongs to, where that is not its band's
+    // (column headings printed in the page header); Unknown leaves the band's.
+    TReportTextRole Role = TReportTextRole::Unknown;
 
     virtual std::string PrintText(const TPrintContext& context) const = 0;
     // Adds what the item knows of its text beyond the text: its role when that is not

@@ -15,8 +15,6 @@ TReportTextRole RoleOf(TBandKind kind) {
     switch (kind) {
     case TBandKind::PageHeader:
         return TReportTextRole::PageHeader;
-    case TBandKind::ColumnHeader:
-        return TReportTextRole::ColumnHeader;
     case TBandKind::Detail:
         return TReportTextRole::Detail;
     case TBandKind::Summary:
@@ -101,13 +99,10 @@ void TPass::StartPage() {
     FPageHasBody = false;
     if (FPageNumber == 1 && !FReport.FirstPageHeader)
         return;
-    // The column headings are part of the page's heading, below its titles.
-    for (const TBandKind kind : {TBandKind::PageHeader, TBandKind::ColumnHeader}) {
-        const TBand* band = FReport.Band(kind);
-        if (band && WantsPrinting(*band)) {
-            PlaceBand(*band);
-            FY += band->Height;
-        }
+    const TBand* header = FReport.Band(TBandKind::PageHeader);
+    if (header && WantsPrinting(*header)) {
+        PlaceBand(*header);
+        FY += header->Height;
     }
 }
 
@@ -163,7 +158,7 @@ void TPass::PlaceItem(const TBandItem& item, double bandLeft, double bandTop,
     const TPrintContext context{FPageNumber, FReport.DataSet};
     std::string text = item.PrintText(context);
     TReportTextInfo info;
-    info.Role = role;
+    info.Role = item.Role != TReportTextRole::Unknown ? item.Role : role;
     item.DescribeText(context, info);
     const TFontSpec* font = FFonts.Intern(item.Font);
     // Each line is made in place on the page; its text is filled in by the caller.

@@ -338,28 +338,32 @@ TEST(ReportDet, LayoutOfTheFirstPage) {
         TTextAlignment Alignment;
         int Size;
         bool Bold;
-        double Box; // pixels; 0 grows with the text
+        double Box;           // pixels; 0 grows with the text
+        TReportTextRole Role; // what an export that makes a table takes the text for
     };
     using enum TTextAlignment;
+    constexpr auto Title = TReportTextRole::PageHeader, Mark = TReportTextRole::PageInfo,
+                   Heading = TReportTextRole::ColumnHeader, Visit = TReportTextRole::Detail,
+                   Total = TReportTextRole::Summary;
     const double header = 0, detail = 97, summary = 97 + 18;
     const TExpected expected[] = {
-        {"", 360, header + 0, Center, 14, true, 720},
-        {"Vitalstep Member Attendance Report", 360, header + 24, Center, 14, true, 720},
-        {"For 01/01/26 through 01/31/26", 360, header + 48, Center, 14, true, 720},
-        {"Page 1", 720, header + 0, Right, 10, false, 0},
-        {"Printed 2/3/2026", 720, header + 20, Right, 10, false, 0},
-        {"Mbr #", 0, header + 79, Left, 9, true, 0},
-        {"Norvanta ID ", 65, header + 79, Left, 9, true, 0},
-        {"Name", 186, header + 79, Left, 9, true, 0},
-        {"Visit Date", 418, header + 79, Left, 9, true, 0},
-        {"Visit Time", 514, header + 79, Left, 9, true, 0},
-        {"1001", 0, detail, Left, 8, false, 52},
-        {"NV-001", 65, detail, Left, 8, false, 107},
-        {"Ann", 187, detail, Left, 8, false, 73},
-        {"O'Neil", 271, detail, Left, 8, false, 0},
-        {"01/05/2026", 419, detail, Left, 8, false, 0},
-        {"07:05:09", 515, detail, Left, 8, false, 0},
-        {"Total Visits  1", 303, summary + 12, Left, 9, false, 0},
+        {"", 360, header + 0, Center, 14, true, 720, Title},
+        {"Vitalstep Member Attendance Report", 360, header + 24, Center, 14, true, 720, Title},
+        {"For 01/01/26 through 01/31/26", 360, header + 48, Center, 14, true, 720, Title},
+        {"Page 1", 720, header + 0, Right, 10, false, 0, Mark},
+        {"Printed 2/3/2026", 720, header + 20, Right, 10, false, 0, Mark},
+        {"Mbr #", 0, header + 79, Left, 9, true, 0, Heading},
+        {"Norvanta ID ", 65, header + 79, Left, 9, true, 0, Heading},
+        {"Name", 186, header + 79, Left, 9, true, 0, Heading},
+        {"Visit Date", 418, header + 79, Left, 9, true, 0, Heading},
+        {"Visit Time", 514, header + 79, Left, 9, true, 0, Heading},
+        {"1001", 0, detail, Left, 8, false, 52, Visit},
+        {"NV-001", 65, detail, Left, 8, false, 107, Visit},
+        {"Ann", 187, detail, Left, 8, false, 73, Visit},
+        {"O'Neil", 271, detail, Left, 8, false, 0, Visit},
+        {"01/05/2026", 419, detail, Left, 8, false, 0, Visit},
+        {"07:05:09", 515, detail, Left, 8, false, 0, Visit},
+        {"Total Visits  1", 303, summary + 12, Left, 9, false, 0, Total},
     };
     ASSERT_EQ(page.Texts.size(), std::size(expected));
     for (size_t i = 0; i < std::size(expected); ++i) {
@@ -374,9 +378,9 @@ TEST(ReportDet, LayoutOfTheFirstPage) {
         EXPECT_EQ(t.Font->Size, e.Size);
         EXPECT_EQ(t.Font->Bold, e.Bold);
         EXPECT_NEAR(t.BoxWidth, PixelsToUnits(e.Box), 1e-6);
+        EXPECT_EQ(t.Info.Role, e.Role);
     }
-    // The header's rule: 2 pixels along its bottom edge, the band's whole width (its top
-    // sums band heights, so it is compared as closely as the texts' places are).
+    // The header's rule: 2 pixels along its bottom edge, the band's whole width.
     ASSERT_EQ(page.Graphics.size(), 1u);
     const TReportGraphic& rule = page.Graphics[0];
     EXPECT_EQ(rule.Left, 127);

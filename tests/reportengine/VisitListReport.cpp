@@ -31,7 +31,9 @@ TVisitListReport::TVisitListReport() {
         ++Passes;
     };
 
-    TBand& header = Report.AddBand(TBandKind::PageHeader, Px(79));
+    TBand& header = Report.AddBand(TBandKind::PageHeader, Px(97));
+    header.Frame.DrawBottom = true;
+    header.Frame.Width = Px(2);
     auto centred = [&](double top, std::string caption) {
         TReportLabel& label = header.AddLabel(0, Px(top), Px(720), Px(23), std::move(caption));
         label.Alignment = TTextAlignment::Center;
@@ -54,13 +56,11 @@ TVisitListReport::TVisitListReport() {
                                                        {186, "Name"},
                                                        {418, "Visit Date"},
                                                        {514, "Visit Time"}};
-    TBand& columnHeader = Report.AddBand(TBandKind::ColumnHeader, Px(18));
-    columnHeader.Frame.DrawBottom = true;
-    columnHeader.Frame.Width = Px(2);
     for (const auto& [left, caption] : headings) {
-        TReportLabel& heading = columnHeader.AddLabel(Px(left), 0, Px(60), Px(15), caption);
+        TReportLabel& heading = header.AddLabel(Px(left), Px(79), Px(60), Px(15), caption);
         heading.AutoSize = true;
         heading.Font = Arial(9, true);
+        heading.Role = TReportTextRole::ColumnHeader;
     }
 
     TBand& detail = Report.AddBand(TBandKind::Detail, Px(18));
