@@ -1,23 +1,7 @@
-#include "cli/ReportCommand.h"
 #include "cli/ReportPages.h"
-
-#include <QCoreApplication>
-#include <QGuiApplication>
-#include <iostream>
-#include <memory>
+#include "cli/ReportProgramMain.h"
 
 // Printing is the helper's (see ReportHandOver.h): every other run is made here.
 int main(int argc, char** argv) {
-    // No display is needed, only fonts. The minimal platform with fonts reads the font
-    // configuration when the first text is measured; the offscreen one reads it when it
-    // closes at the latest, a cost the worksheet formats, which measure nothing, need not pay.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "minimal:enable_fonts");
-    KeepQtNoticesOffStandardError();
-    const std::vector<std::string> args(argv + 1, argv + argc);
-    const std::unique_ptr<QCoreApplication> application =
-        NeedsFonts(args) ? std::make_unique<QGuiApplication>(argc, argv)
-                         : std::make_unique<QCoreApplication>(argc, argv);
-    const TFilterRegistration filters;
-    return RunVitalstepReport(args, std::cout, std::cerr, {PageFormatNames, ExportReportPages});
+    return RunReportProgram(argc, argv, {PageFormatNames, ExportReportPages});
 }

@@ -1,9 +1,8 @@
-#include "cli/ReportHelperMain.h"
 #include "cli/ReportPages.h"
 #include "cli/ReportPrint.h"
+#include "cli/ReportProgramMain.h"
 
 // vitalstep-report --print, handed over with its arguments.
 int main(int argc, char** argv) {
-    const TFilterRegistration filters;
-    return RunReportHelper(argc, argv, {PageFormatNames, ExportReportPages, PrintReportPages});
+    return RunReportProgram(argc, argv, {PageFormatNames, ExportReportPages, PrintReportPages});
 }

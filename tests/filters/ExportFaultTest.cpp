@@ -58,14 +58,6 @@ std::string FirstFile(const TFilterCase& filterCase) {
     return filterCase.PagePattern ? PageFile(filterCase, 1) : "report." + Extension(filterCase);
 }
 
-std::vector<std::string> Names(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // A file system of 64 KiB for the length of a test: a disk that fills during an export.
 // Mounting needs the superuser's rights (the test command has them).
 class TSmallDisk {
@@ -142,7 +134,7 @@ TEST(ExportFaults, AFullDiskLeavesNothingNewAndTheEarlierFileAsItWas) {
                 << error.what();
         }
         filter.reset();
-        EXPECT_EQ(Names(dir / "disk"), std::vector<std::string>{earlier.filename().string()});
+        EXPECT_EQ(SortedNames(dir / "disk"), std::vector<std::string>{earlier.filename().string()});
         EXPECT_EQ(ReadFileBytes(earlier), "an earlier export");
     }
 }
@@ -166,7 +158,7 @@ TEST(ExportFaults, APageFileThatCannotBeMadeLeavesNoPage) {
                       "File Error: " + (dir / PageFile(filterCase, 3)).string());
         }
         filter.reset();
-        EXPECT_EQ(Names(dir.Path()),
+        EXPECT_EQ(SortedNames(dir.Path()),
                   (std::vector<std::string>{PageFile(filterCase, 1), PageFile(filterCase, 3)}));
         EXPECT_EQ(ReadFileBytes(dir / PageFile(filterCase, 1)), "an earlier page");
     }

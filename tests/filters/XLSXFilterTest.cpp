@@ -19,12 +19,6 @@ namespace {
 
 class XLSXFilterTest : public ::testing::Test {
 protected:
-    std::vector<std::string> Names(const fs::path& directory) const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(directory))
-            names.push_back(entry.path().filename().string());
-        return names;
-    }
     TTempDir Dir;
 };
 
@@ -36,7 +30,7 @@ TEST_F(XLSXFilterTest, ReplacesAnOlderFileWholeKeepingItsMode) {
     const std::string bytes = ReadFileBytes(file);
     EXPECT_EQ(bytes.substr(0, 4), std::string("PK\x03\x04", 4)); // a zip package
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms(0640));
-    EXPECT_EQ(Names(Dir.Path()), std::vector<std::string>{"visits.xlsx"});
+    EXPECT_EQ(SortedNames(Dir.Path()), std::vector<std::string>{"visits.xlsx"});
 }
 
 TEST_F(XLSXFilterTest, AFileThatCannotBeCreatedFailsAtTheStart) {
@@ -49,7 +43,7 @@ TEST_F(XLSXFilterTest, AFileThatCannotBeCreatedFailsAtTheStart) {
         EXPECT_EQ(std::string(error.what()),
                   "Cannot create file \"" + file + "\". No such file or directory");
     }
-    EXPECT_TRUE(Names(Dir.Path()).empty());
+    EXPECT_TRUE(SortedNames(Dir.Path()).empty());
 }
 
 // As many rows as a worksheet holds make a workbook; one row more stops the export with
@@ -82,7 +76,7 @@ TEST_F(XLSXFilterTest, MoreRowsThanAWorksheetHoldsFailAndChangeNothing) {
         EXPECT_STREQ(error.what(),
                      "The report has more rows than an Excel Workbook can hold (1048576).");
     }
-    EXPECT_EQ(Names(Dir.Path()).size(), 1u); // the workbook begun beside it went too
+    EXPECT_EQ(SortedNames(Dir.Path()).size(), 1u); // the workbook begun beside it went too
     EXPECT_EQ(ReadFileBytes(file), full);
 }
 
@@ -99,7 +93,7 @@ TEST_F(XLSXFilterTest, AFullDiskFailsAndLeavesNoFile) {
         EXPECT_EQ(std::string(error.what()),
                   "Unable to write to file \"" + file.string() + "\". No space left on device");
     }
-    EXPECT_TRUE(Names(disk).empty());
+    EXPECT_TRUE(SortedNames(disk).empty());
     umount(disk.c_str());
 }
 

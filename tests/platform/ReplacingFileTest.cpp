@@ -8,18 +8,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
-std::vector<std::string> Names(const fs::path& directory) {
-    std::vector<std::string> names;
-    for (const fs::directory_entry& entry : fs::directory_iterator(directory))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-} // namespace
-
 // Small pieces wait in the file's buffer and large ones go straight out: the file must
 // hold every piece in order whatever the mix of sizes, and only once it is committed.
 TEST(ReplacingFile, PiecesOfEverySizeArriveInOrder) {
@@ -43,7 +31,7 @@ TEST(ReplacingFile, PiecesOfEverySizeArriveInOrder) {
     file.Commit();
     EXPECT_EQ(ReadFileBytes(path), expected);
     EXPECT_THROW(file.Write("late"), EFileError);
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"out.bin"});
+    EXPECT_EQ(SortedNames(dir.Path()), std::vector<std::string>{"out.bin"});
 }
 
 TEST(ReplacingFile, AFullDiskIsReportedForSmallPiecesToo) {
@@ -81,10 +69,10 @@ TEST(ReplacingFile, ASetGoesInPlaceWholeOrNotAtAll) {
         if (committed) {
             EXPECT_EQ(ReadFileBytes(dir / "page1"), "new page1");
             EXPECT_EQ(ReadFileBytes(dir / "page2"), "new page2");
-            EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"page1", "page2"}));
+            EXPECT_EQ(SortedNames(dir.Path()), (std::vector<std::string>{"page1", "page2"}));
         } else {
             EXPECT_EQ(ReadFileBytes(dir / "page1"), "older page");
-            EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"page1"});
+            EXPECT_EQ(SortedNames(dir.Path()), std::vector<std::string>{"page1"});
         }
     }
 }

@@ -71,14 +71,6 @@ protected:
         WriteUsageExport(from, to, file.string());
         return ReadFileBytes(file);
     }
-    // Nothing but the files the test made: no temporary file left beside them.
-    std::vector<std::string> Names(const fs::path& dir) const {
-        std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(dir))
-            names.push_back(entry.path().filename().string());
-        std::sort(names.begin(), names.end());
-        return names;
-    }
 
     const TClubFixture& Club() const { return *FClub; }
 
@@ -146,7 +138,7 @@ TEST_F(UsageExportTest, ReplacesAnExistingFileWholeKeepingItsPermissions) {
     struct stat info {};
     ASSERT_EQ(stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u);
-    EXPECT_EQ(Names(Dir.Path()), std::vector<std::string>{"Export.txt"});
+    EXPECT_EQ(SortedNames(Dir.Path()), std::vector<std::string>{"Export.txt"});
 }
 
 TEST_F(UsageExportTest, WritesThroughALinkAndIntoADevice) {
@@ -156,7 +148,7 @@ TEST_F(UsageExportTest, WritesThroughALinkAndIntoADevice) {
     WriteUsageExport(Mar8, Mar8, (Dir / "link.txt").string());
     EXPECT_TRUE(fs::is_symlink(Dir / "link.txt"));
     EXPECT_EQ(ReadFileBytes(Dir / "real" / "target.txt"), AnnMidnightLine);
-    EXPECT_EQ(Names(Dir / "real"), std::vector<std::string>{"target.txt"});
+    EXPECT_EQ(SortedNames(Dir / "real"), std::vector<std::string>{"target.txt"});
 
     EXPECT_NO_THROW(WriteUsageExport(Mar7, Mar8, "/dev/null"));
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
@@ -184,7 +176,7 @@ TEST_F(UsageExportTest, AFileThatCannotBeWrittenThereIsAnErrorAndChangesNothing)
     }
     EXPECT_EQ(ReadFileBytes(Dir / "plain"), "a file, not a directory");
     EXPECT_TRUE(fs::is_empty(Dir / "folder"));
-    EXPECT_EQ(Names(Dir.Path()), (std::vector<std::string>{"folder", "plain"}));
+    EXPECT_EQ(SortedNames(Dir.Path()), (std::vector<std::string>{"folder", "plain"}));
 }
 
 // The superuser writes wherever it likes, as it would have written in place.
@@ -216,7 +208,7 @@ TEST_P(UsageExportOnBackends, AQueryErrorWritesNoFile) {
     EXPECT_THROW(WriteUsageExport(Mar7, Mar8, file.string()), EDatabaseError);
     EXPECT_THROW(WriteUsageExport(Mar7, Mar8, (Dir / "new.txt").string()), EDatabaseError);
     EXPECT_EQ(ReadFileBytes(file), "previous export");
-    EXPECT_EQ(Names(Dir.Path()), std::vector<std::string>{"Export.txt"});
+    EXPECT_EQ(SortedNames(Dir.Path()), std::vector<std::string>{"Export.txt"});
 }
 
 TEST_P(UsageExportOnBackends, TheQueryCanBeRunAgainWithOtherDates) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <filesystem>
 #include <string>
+#include <vector>
 
 // A fresh directory under the system temporary directory, removed with its contents.
 class TTempDir {
@@ -18,3 +19,5 @@ private:
 
 std::string ReadFileBytes(const std::filesystem::path& path);
 void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes);
+// The names of what a directory holds, sorted: what a test sees left after a run.
+std::vector<std::string> SortedNames(const std::filesystem::path& directory);
